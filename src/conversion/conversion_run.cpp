@@ -1,0 +1,1 @@
+#include "conversion/conversion_run.h"

@@ -1,0 +1,1 @@
+#include "conversion/result_folder.h"

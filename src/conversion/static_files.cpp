@@ -1,0 +1,1 @@
+#include "conversion/static_files.h"

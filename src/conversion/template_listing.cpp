@@ -1,0 +1,1 @@
+#include "conversion/template_listing.h"

@@ -1,0 +1,1 @@
+#include "description/description_analysis.h"

@@ -1,0 +1,61 @@
+#pragma once
+// A template description file (an INI file), read and decoded once, answering
+// the three reads that the conversion makes of it.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rendalix::description {
+
+class DescriptionFile {
+public:
+    DescriptionFile() = default;
+
+    // Reads the file at the path. A file that is missing or can't be read
+    // (a folder, a FIFO, no access) reads as an empty file.
+    static DescriptionFile Load(std::u16string_view path);
+    // Parses the bytes of a description file (any of the accepted encodings).
+    static DescriptionFile FromBytes(std::string_view bytes, std::u16string path = {});
+    // Parses decoded text.
+    static DescriptionFile FromText(std::u16string_view text, std::u16string path = {});
+
+    // The path the file was loaded from ("" when made from bytes or text).
+    const std::u16string& Path() const { return path_; }
+
+    // The names of all sections in file order, spelled as in their headers
+    // (duplicates included).
+    std::vector<std::u16string> ReadSectionNames() const;
+    // The non-blank lines of the first section of that name (case ignored), in
+    // file order; "key=value" with the blanks around key and value removed.
+    std::vector<std::u16string> ReadSectionLines(std::u16string_view section) const;
+    // The value of the first such key in the first such section, with quotation
+    // marks that enclose the whole value removed; "" when missing.
+    std::u16string ReadKeyValue(std::u16string_view section, std::u16string_view key) const;
+
+private:
+    struct Line {
+        std::u16string text;  // as delivered by ReadSectionLines
+        std::u16string key;   // "" for a line without "="
+        std::u16string value;
+        bool hasKey = false;
+    };
+    struct Section {
+        std::u16string name;
+        std::vector<Line> lines;
+    };
+    const Section* FindSection(std::u16string_view name) const;
+
+    std::u16string path_;
+    std::vector<Section> sections_;  // in file order, duplicates included
+};
+
+// The three reads by path, each reading the file anew.
+std::vector<std::u16string> ReadSectionNames(std::u16string_view path);
+std::vector<std::u16string> ReadSectionLines(std::u16string_view path, std::u16string_view section);
+std::u16string ReadKeyValue(std::u16string_view path, std::u16string_view section,
+                            std::u16string_view key);
+
+// Case-insensitive equality of section and key names.
+bool NamesEqualIgnoringCase(std::u16string_view a, std::u16string_view b);
+
+}  // namespace rendalix::description

@@ -1,0 +1,1 @@
+#include "document/document_conversion.h"

@@ -1,0 +1,1 @@
+#include "document/html_anchor_scanner.h"

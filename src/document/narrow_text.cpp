@@ -1,0 +1,1 @@
+#include "document/narrow_text.h"

@@ -1,0 +1,1 @@
+#include "document/rtf_bookmark_scanner.h"

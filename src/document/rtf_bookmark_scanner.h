@@ -1,0 +1,27 @@
+#pragma once
+// Finds the content of a named bookmark in the bytes of an RTF document: the
+// bytes between "{\*\bkmkstart NAME}" and the next "{\*\bkmkend NAME}".
+#include <cstddef>
+#include <string_view>
+
+namespace rendalix::document {
+
+// The first offset at or after `offset` whose byte is not an RTF blank (space,
+// CR, LF), or the document's length; an offset at or past the length is
+// returned unchanged.
+std::size_t SkipRtfBlanks(std::string_view document, std::size_t offset);
+
+// Whether the group opening at `openBrace` is "{", "\*", keyword, name, "}"
+// with RTF blanks allowed before "\*", the keyword, the name and "}". A group
+// whose "}" is the document's last byte does not match. On a match,
+// `groupEnd` is the offset just after the "}".
+bool MatchBookmarkGroup(std::string_view document, std::size_t openBrace,
+                        std::string_view keyword, std::string_view name, std::size_t& groupEnd);
+
+// Searches from `contentStart` for the first start group of the name and the
+// first end group after it. On success `contentStart` is the offset after the
+// start group and `contentEnd` the offset of the end group's "{".
+bool FindRtfBookmark(std::string_view document, std::string_view name, std::size_t& contentStart,
+                     std::size_t& contentEnd);
+
+}  // namespace rendalix::document

@@ -1,0 +1,1 @@
+#include "document/template_conversion.h"

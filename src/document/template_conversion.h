@@ -1,0 +1,27 @@
+#pragma once
+// Converting one template: report type, template document, result template file.
+#include <string>
+
+#include "description/description_analysis.h"
+#include "description/description_file.h"
+
+namespace rendalix::document {
+
+enum class TemplateOutcome { Converted, Skipped, Failed };
+
+// The result text that completes the template's log line, and which counter
+// it adds one to.
+struct TemplateResult {
+    TemplateOutcome outcome;
+    std::u16string text;
+};
+
+// Converts the template that `description` describes into `resultFolder`
+// (which ends with a separator). Never throws for a bad template: every
+// failure is a result.
+TemplateResult ConvertTemplateDocument(const description::BookmarkSectionMap& map,
+                                       const std::u16string& generalProperties,
+                                       const description::DescriptionFile& description,
+                                       const std::u16string& resultFolder);
+
+}  // namespace rendalix::document

@@ -1,0 +1,20 @@
+#pragma once
+// Turns the template document path that a description file names into the
+// full, upper-cased path to open.
+#include <string>
+#include <string_view>
+
+namespace rendalix::document {
+
+// Upper-cases a to z only.
+void UpperCaseAsciiLetters(std::u16string& text);
+
+// Upper-cases the path; a path starting with "Report\" (any case, a
+// backslash) is made absolute against the program's folder, any other against
+// the description file's folder.
+void ResolveTemplatePath(std::u16string& templatePath, std::u16string_view descriptionPath);
+
+// Puts a path without drive and not UNC under the base path's drive and folder.
+void MakeAbsolutePath(std::u16string_view basePath, std::u16string& path);
+
+}  // namespace rendalix::document

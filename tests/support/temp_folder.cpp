@@ -1,0 +1,73 @@
+#include "support/temp_folder.h"
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+
+#include "platform/text_encoding.h"
+
+namespace rendalix::testing {
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder() {
+    std::random_device random;
+    const fs::path base = fs::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path candidate = base / ("rendalix-test-" + std::to_string(random()));
+        if (fs::create_directory(candidate)) {
+            path_ = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("can't create a temporary folder");
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    // Tests may leave read-only folders behind; make them writable first.
+    for (auto it = fs::recursive_directory_iterator(path_, ignored);
+         it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+    }
+    fs::remove_all(path_, ignored);
+}
+
+std::u16string TempFolder::u16() const { return platform::Utf8ToUtf16(path_.string()); }
+
+std::u16string TempFolder::u16(std::string_view relative) const {
+    return platform::Utf8ToUtf16((path_ / relative).string());
+}
+
+fs::path TempFolder::Write(std::string_view relative, std::string_view bytes) const {
+    const fs::path file = path_ / relative;
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("can't write " + file.string());
+    return file;
+}
+
+fs::path TempFolder::MakeFolder(std::string_view relative) const {
+    const fs::path folder = path_ / relative;
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::string TempFolder::Read(std::string_view relative) const {
+    std::ifstream in(path_ / relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool TempFolder::Exists(std::string_view relative) const {
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(path_ / relative, ignored));
+}
+
+std::u16string U16(std::string_view utf8) { return platform::Utf8ToUtf16(utf8); }
+std::string U8(std::u16string_view text) { return platform::Utf16ToUtf8(text); }
+
+}  // namespace rendalix::testing
