@@ -1,1 +1,122 @@
 #include "conversion/conversion_run.h"
+
+#include <string>
+
+#include "conversion/result_folder.h"
+#include "conversion/static_files.h"
+#include "description/description_analysis.h"
+#include "description/description_file.h"
+#include "document/template_conversion.h"
+#include "platform/path.h"
+
+namespace rendalix::conversion {
+
+namespace {
+
+using description::BookmarkSectionMap;
+using description::DescriptionFile;
+using document::TemplateOutcome;
+
+// Whether a run is under way on this thread. A front end that pumps messages
+// during a run can start another one from inside it; that one is refused.
+thread_local bool runUnderWay = false;
+
+class RunUnderWayGuard {
+  public:
+    RunUnderWayGuard() { runUnderWay = true; }
+    ~RunUnderWayGuard() { runUnderWay = false; }
+    RunUnderWayGuard(const RunUnderWayGuard&) = delete;
+    RunUnderWayGuard& operator=(const RunUnderWayGuard&) = delete;
+};
+
+std::u16string DecimalText(std::int32_t number) {
+    const std::string digits = std::to_string(number);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+// "\r\n" + display name + ": ", then lets the front end catch up.
+void WriteLogHeader(ConversionHost& host, const std::u16string& displayName) {
+    host.AppendToLog(u"\r\n" + displayName + u": ");
+    host.RepaintLog();
+    host.ScrollLogToEnd();
+    host.PumpMessages();
+}
+
+void CountOutcome(ConversionHost& host, TemplateOutcome outcome) {
+    switch (outcome) {
+        case TemplateOutcome::Converted:
+            ++host.m_nConverted;
+            break;
+        case TemplateOutcome::Skipped:
+            ++host.m_nSkipped;
+            break;
+        case TemplateOutcome::Failed:
+            ++host.m_nErrors;
+            break;
+    }
+}
+
+// The map and the general properties text are the run's; the analysis
+// renews both for every template. The path is copied before the pump, which
+// may change the list.
+void ConvertOneTemplate(ConversionHost& host, std::size_t index, const std::u16string& resultFolder,
+                        BookmarkSectionMap& map, std::u16string& generalProperties) {
+    const std::u16string descriptionPath = host.TemplateAt(index).second;
+    const DescriptionFile description = DescriptionFile::Load(descriptionPath);
+    description::AnalyseDescription(map, description, generalProperties);
+    description::AddBookmarkSections(map, description);
+
+    WriteLogHeader(host, host.TemplateAt(index).first);
+
+    const document::TemplateResult result =
+        document::ConvertTemplateDocument(map, generalProperties, description, resultFolder);
+    host.AppendToLog(result.text);
+    host.RepaintLog();
+    CountOutcome(host, result.outcome);
+
+    // Skipped and failed templates get their static files too.
+    CopyStaticFiles(resultFolder, description);
+}
+
+void WriteSummary(ConversionHost& host) {
+    host.AppendToLog(u"\r\n----\r\nConversion finished: " + DecimalText(host.m_nConverted) +
+                     u" converted successfully, " + DecimalText(host.m_nSkipped) + u" skipped, " +
+                     DecimalText(host.m_nErrors) + u" errors");
+    host.ScrollLogToEnd();
+    host.RepaintLog();
+}
+
+}  // namespace
+
+RunStatus RunConversion(ConversionHost& host) {
+    if (runUnderWay) return RunStatus::RefusedWhileRunning;
+    const RunUnderWayGuard guard;
+
+    std::u16string resultFolder = host.ResultFolderText();
+    host.SetLogText(u"Converting polish report templates:");
+    if (!CreateFolderPath(resultFolder)) {
+        host.SetLogText(u"\r\nFolder for result " + resultFolder + u" can't be created");
+        return RunStatus::FolderNotCreated;
+    }
+    if (!platform::IsPathSeparator(resultFolder.back())) resultFolder += u'/';
+
+    host.m_nConverted = 0;
+    host.m_nErrors = 0;
+    host.m_nSkipped = 0;
+
+    BookmarkSectionMap map;
+    std::u16string generalProperties;
+    RunStatus status = RunStatus::Finished;
+    // The list's length is asked anew every time: the pump may change it.
+    for (std::size_t i = 0; i < host.TemplateCount(); ++i) {
+        if (host.StopRequested()) {
+            status = RunStatus::Stopped;
+            break;
+        }
+        ConvertOneTemplate(host, i, resultFolder, map, generalProperties);
+    }
+    WriteSummary(host);
+    return status;
+}
+
+}  // namespace rendalix::conversion

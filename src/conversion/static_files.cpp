@@ -1,1 +1,61 @@
 #include "conversion/static_files.h"
+
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/path.h"
+
+namespace rendalix::conversion {
+
+namespace {
+
+// The description file's folder, ending with its separator; "" for a bare
+// file name (the current folder).
+std::u16string SourceFolderOf(std::u16string_view descriptionPath) {
+    const std::size_t separator = platform::FindLastSeparator(descriptionPath);
+    if (separator == std::u16string_view::npos) return {};
+    return std::u16string(descriptionPath.substr(0, separator + 1));
+}
+
+// True when a static file line names a place inside the folder it is put
+// under: not rooted ("/x", "\x", UNC), no drive ("C:x"), and no ".." part
+// climbing above the folder. Judged on the text alone.
+bool StaysInsideFolder(std::u16string_view relativeName) {
+    if (relativeName.empty() || platform::IsPathSeparator(relativeName.front())) return false;
+    if (relativeName.size() >= 2 && relativeName[1] == u':') return false;
+    int depth = 0;
+    std::size_t partStart = 0;
+    while (partStart <= relativeName.size()) {
+        std::size_t partEnd = partStart;
+        while (partEnd < relativeName.size() && !platform::IsPathSeparator(relativeName[partEnd])) {
+            ++partEnd;
+        }
+        const std::u16string_view part = relativeName.substr(partStart, partEnd - partStart);
+        if (part == u"..") {
+            if (--depth < 0) return false;
+        } else if (!part.empty() && part != u".") {
+            ++depth;
+        }
+        partStart = partEnd + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+void CopyStaticFiles(std::u16string resultFolder, const description::DescriptionFile& description) {
+    const std::u16string& descriptionPath = description.Path();
+    if (descriptionPath.empty() || resultFolder.empty()) return;
+    const std::vector<std::u16string> lines = description.ReadSectionLines(u"StaticFiles");
+    if (lines.empty()) return;
+
+    const std::u16string sourceFolder = SourceFolderOf(descriptionPath);
+    if (!platform::IsPathSeparator(resultFolder.back())) resultFolder += u'/';
+    for (const std::u16string& line : lines) {
+        if (!StaysInsideFolder(line)) continue;
+        platform::CopyFileIfAbsent(sourceFolder + line, resultFolder + line);
+    }
+}
+
+}  // namespace rendalix::conversion

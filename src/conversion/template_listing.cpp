@@ -1,1 +1,60 @@
 #include "conversion/template_listing.h"
+
+#include <algorithm>
+
+#include "platform/file_system.h"
+#include "platform/path.h"
+
+namespace rendalix::conversion {
+
+namespace {
+
+char16_t FoldAsciiCase(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? c - u'A' + u'a' : c;
+}
+
+bool HasIniExtension(std::u16string_view name) {
+    constexpr std::u16string_view kExtension = u".ini";
+    if (name.size() < kExtension.size()) return false;
+    const std::u16string_view tail = name.substr(name.size() - kExtension.size());
+    return std::equal(tail.begin(), tail.end(), kExtension.begin(),
+                      [](char16_t a, char16_t b) { return FoldAsciiCase(a) == b; });
+}
+
+// Name order with A-Z folded to a-z; names equal that way keep byte order.
+bool ComesBefore(const TemplateEntry& a, const TemplateEntry& b) {
+    const auto folded = [](char16_t x, char16_t y) { return FoldAsciiCase(x) < FoldAsciiCase(y); };
+    if (std::lexicographical_compare(a.first.begin(), a.first.end(), b.first.begin(), b.first.end(),
+                                     folded)) {
+        return true;
+    }
+    if (std::lexicographical_compare(b.first.begin(), b.first.end(), a.first.begin(), a.first.end(),
+                                     folded)) {
+        return false;
+    }
+    return a.first < b.first;
+}
+
+std::u16string JoinFolderAndName(std::u16string_view folder, std::u16string_view name) {
+    std::u16string path(folder);
+    if (!platform::IsPathSeparator(path.back())) path += u'/';
+    path += name;
+    return path;
+}
+
+}  // namespace
+
+std::vector<TemplateEntry> ListTemplateFolder(std::u16string_view folder) {
+    std::vector<TemplateEntry> templates;
+    if (folder.empty()) return templates;
+    // Folders whose names match are taken too, as a "*.ini" search takes them.
+    for (const platform::FolderEntry& entry : platform::ListFolder(folder)) {
+        if (HasIniExtension(entry.name)) {
+            templates.emplace_back(entry.name, JoinFolderAndName(folder, entry.name));
+        }
+    }
+    std::sort(templates.begin(), templates.end(), ComesBefore);
+    return templates;
+}
+
+}  // namespace rendalix::conversion

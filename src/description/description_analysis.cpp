@@ -1,1 +1,97 @@
 #include "description/description_analysis.h"
+
+#include <string>
+
+namespace rendalix::description {
+
+namespace {
+
+constexpr int kPictureSectionCount = 100;
+
+void AppendLinesEachEndedBySemicolon(std::u16string& text,
+                                     const std::vector<std::u16string>& lines) {
+    for (const std::u16string& line : lines) {
+        text += line;
+        text += u';';
+    }
+}
+
+// "StaticFiles=a,b,c;" when the section has lines, nothing otherwise.
+void AppendStaticFiles(std::u16string& text, const std::vector<std::u16string>& lines) {
+    if (lines.empty()) return;
+    text += u"StaticFiles=";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        text += lines[i];
+        text += i + 1 < lines.size() ? u',' : u';';
+    }
+}
+
+std::u16string PictureSectionName(int number) {
+    const std::string digits = std::to_string(number);
+    return u"Picture" + std::u16string(digits.begin(), digits.end());
+}
+
+// Adds the picture sections that have lines to the map and returns the list
+// of their "Bookmark" values, each followed by "," but the one of Picture99.
+std::u16string AddPictureSections(BookmarkSectionMap& map, const DescriptionFile& description) {
+    std::u16string pictureList;
+    for (int number = 0; number < kPictureSectionCount; ++number) {
+        const std::u16string section = PictureSectionName(number);
+        std::vector<std::u16string> lines = description.ReadSectionLines(section);
+        if (lines.empty()) continue;
+        std::u16string bookmark = description.ReadKeyValue(section, u"Bookmark");
+        pictureList += bookmark;
+        if (number < kPictureSectionCount - 1) pictureList += u',';
+        map.try_emplace(std::move(bookmark), std::move(lines));
+    }
+    return pictureList;
+}
+
+bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    const auto fold = [](char16_t c) -> char16_t {
+        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 0x20) : c;
+    };
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (fold(a[i]) != fold(b[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void AnalyseDescription(BookmarkSectionMap& map, const DescriptionFile& description,
+                        std::u16string& generalProperties) {
+    map.clear();
+    std::u16string text = u"[";
+    AppendLinesEachEndedBySemicolon(text, description.ReadSectionLines(u"General"));
+    AppendLinesEachEndedBySemicolon(text, description.ReadSectionLines(u"FileNames"));
+    AppendStaticFiles(text, description.ReadSectionLines(u"StaticFiles"));
+    const std::u16string pictureList = AddPictureSections(map, description);
+    if (!pictureList.empty()) {
+        text += u"Pictures=";
+        text += pictureList;
+    }
+    text += u']';
+    generalProperties = std::move(text);
+}
+
+bool IsGeneralSectionName(std::u16string_view name) {
+    return EqualsIgnoringAsciiCase(name, u"General") ||
+           EqualsIgnoringAsciiCase(name, u"FileNames") ||
+           EqualsIgnoringAsciiCase(name, u"StaticFiles");
+}
+
+bool IsBookmarkSectionName(std::u16string_view name) {
+    return !IsGeneralSectionName(name) && !name.starts_with(u"Picture");
+}
+
+void AddBookmarkSections(BookmarkSectionMap& map, const DescriptionFile& description) {
+    for (const std::u16string& name : description.ReadSectionNames()) {
+        if (!IsBookmarkSectionName(name) || map.contains(name)) continue;
+        std::vector<std::u16string> lines = description.ReadSectionLines(name);
+        if (!lines.empty()) map.emplace(name, std::move(lines));
+    }
+}
+
+}  // namespace rendalix::description

@@ -1,1 +1,173 @@
 #include "description/description_file.h"
+
+#include <utility>
+
+#include "platform/file_system.h"
+#include "platform/text_encoding.h"
+
+namespace rendalix::description {
+
+namespace {
+
+bool IsBlank(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
+
+// A NUL ends a line like a line break does, so no text after it is lost.
+bool IsLineBreak(char16_t c) {
+    return c == u'\r' || c == u'\n' || c == u'\0';
+}
+
+std::u16string_view TrimBlanks(std::u16string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// Names match as the profile reader matches them: A to Z and the Latin-1
+// capitals U+00C0..U+00DE (but the multiplication sign U+00D7) fold to lower case.
+char16_t FoldCase(char16_t c) {
+    const bool asciiCapital = c >= u'A' && c <= u'Z';
+    const bool latin1Capital = c >= 0x00C0 && c <= 0x00DE && c != 0x00D7;
+    return asciiCapital || latin1Capital ? static_cast<char16_t>(c + 0x20) : c;
+}
+
+std::u16string FoldName(std::u16string_view name) {
+    std::u16string folded(name);
+    for (char16_t& c : folded) c = FoldCase(c);
+    return folded;
+}
+
+// "[name] anything": the name runs to the first "]" (or the line's end).
+std::u16string HeaderName(std::u16string_view trimmedLine) {
+    std::u16string_view name = trimmedLine.substr(1);
+    const std::size_t close = name.find(u']');
+    if (close != std::u16string_view::npos) name = name.substr(0, close);
+    return std::u16string(TrimBlanks(name));
+}
+
+// "key = value" becomes "key=value"; a line without "=" is kept as it stands.
+std::u16string SectionLine(std::u16string_view trimmedLine) {
+    const std::size_t equals = trimmedLine.find(u'=');
+    if (equals == std::u16string_view::npos) return std::u16string(trimmedLine);
+    std::u16string line(TrimBlanks(trimmedLine.substr(0, equals)));
+    line += u'=';
+    line += TrimBlanks(trimmedLine.substr(equals + 1));
+    return line;
+}
+
+// A delivered line's key: the text before its "=", or the whole bare line
+// (which then has the value "").
+std::u16string_view KeyOf(std::u16string_view line) {
+    return line.substr(0, line.find(u'='));
+}
+
+std::u16string_view ValueOf(std::u16string_view line) {
+    const std::size_t equals = line.find(u'=');
+    return equals == std::u16string_view::npos ? std::u16string_view() : line.substr(equals + 1);
+}
+
+std::u16string_view WithoutEnclosingQuotes(std::u16string_view value) {
+    const bool enclosed = value.size() >= 2 && value.front() == value.back() &&
+                          (value.front() == u'"' || value.front() == u'\'');
+    return enclosed ? value.substr(1, value.size() - 2) : value;
+}
+
+}  // namespace
+
+DescriptionFile DescriptionFile::Load(std::u16string_view path) {
+    std::string bytes;
+    if (platform::ReadRegularFile(path, bytes) != platform::ReadStatus::Ok) {
+        return FromText({}, std::u16string(path));
+    }
+    return FromBytes(bytes, std::u16string(path));
+}
+
+DescriptionFile DescriptionFile::FromBytes(std::string_view bytes, std::u16string path) {
+    return FromText(platform::DecodeIniText(bytes), std::move(path));
+}
+
+DescriptionFile DescriptionFile::FromText(std::u16string_view text, std::u16string path) {
+    DescriptionFile file;
+    file.path_ = std::move(path);
+    while (!text.empty()) {
+        std::size_t end = 0;
+        while (end < text.size() && !IsLineBreak(text[end])) ++end;
+        const std::u16string_view line = TrimBlanks(text.substr(0, end));
+        text.remove_prefix(end < text.size() ? end + 1 : end);
+
+        if (line.empty() || line.front() == u';') continue;
+        if (line.front() == u'[') {
+            file.AddSection(HeaderName(line));
+        } else if (!file.sections_.empty()) {
+            file.AddLine(SectionLine(line));
+        }
+    }
+    return file;
+}
+
+void DescriptionFile::AddSection(std::u16string name) {
+    firstSectionByName_.try_emplace(FoldName(name), sections_.size());
+    sections_.push_back(Section{std::move(name), {}});
+}
+
+void DescriptionFile::AddLine(std::u16string line) {
+    sections_.back().lines.push_back(std::move(line));
+}
+
+const DescriptionFile::Section* DescriptionFile::FindSection(std::u16string_view name) const {
+    const auto found = firstSectionByName_.find(FoldName(name));
+    return found == firstSectionByName_.end() ? nullptr : &sections_[found->second];
+}
+
+std::vector<std::u16string> DescriptionFile::ReadSectionNames() const {
+    std::vector<std::u16string> names;
+    names.reserve(sections_.size());
+    for (const Section& section : sections_) {
+        // A header with an empty name yields no name, as an empty piece of
+        // the profile reader's name list does.
+        if (!section.name.empty()) names.push_back(section.name);
+    }
+    return names;
+}
+
+std::vector<std::u16string> DescriptionFile::ReadSectionLines(std::u16string_view section) const {
+    const Section* found = FindSection(section);
+    return found ? found->lines : std::vector<std::u16string>();
+}
+
+std::u16string DescriptionFile::ReadKeyValue(std::u16string_view section,
+                                             std::u16string_view key) const {
+    const Section* found = FindSection(section);
+    if (!found) return {};
+    for (const std::u16string& line : found->lines) {
+        if (NamesEqualIgnoringCase(KeyOf(line), key)) {
+            return std::u16string(WithoutEnclosingQuotes(ValueOf(line)));
+        }
+    }
+    return {};
+}
+
+std::vector<std::u16string> ReadSectionNames(std::u16string_view path) {
+    return DescriptionFile::Load(path).ReadSectionNames();
+}
+
+std::vector<std::u16string> ReadSectionLines(std::u16string_view path,
+                                             std::u16string_view section) {
+    return DescriptionFile::Load(path).ReadSectionLines(section);
+}
+
+std::u16string ReadKeyValue(std::u16string_view path, std::u16string_view section,
+                            std::u16string_view key) {
+    return DescriptionFile::Load(path).ReadKeyValue(section, key);
+}
+
+bool NamesEqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace rendalix::description

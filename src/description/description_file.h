@@ -1,14 +1,16 @@
 #pragma once
 // A template description file (an INI file), read and decoded once, answering
 // the three reads that the conversion makes of it.
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace rendalix::description {
 
 class DescriptionFile {
-public:
+  public:
     DescriptionFile() = default;
 
     // Reads the file at the path. A file that is missing or can't be read
@@ -32,21 +34,21 @@ public:
     // marks that enclose the whole value removed; "" when missing.
     std::u16string ReadKeyValue(std::u16string_view section, std::u16string_view key) const;
 
-private:
-    struct Line {
-        std::u16string text;  // as delivered by ReadSectionLines
-        std::u16string key;   // "" for a line without "="
-        std::u16string value;
-        bool hasKey = false;
-    };
+  private:
+    // A section's lines as ReadSectionLines delivers them: "key=value" (split
+    // at the first "=") or, for a line without "=", the bare text.
     struct Section {
         std::u16string name;
-        std::vector<Line> lines;
+        std::vector<std::u16string> lines;
     };
     const Section* FindSection(std::u16string_view name) const;
+    void AddSection(std::u16string name);
+    void AddLine(std::u16string line);
 
     std::u16string path_;
     std::vector<Section> sections_;  // in file order, duplicates included
+    // Folded section name -> index of the first section of that name.
+    std::unordered_map<std::u16string, std::size_t> firstSectionByName_;
 };
 
 // The three reads by path, each reading the file anew.

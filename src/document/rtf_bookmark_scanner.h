@@ -15,8 +15,8 @@ std::size_t SkipRtfBlanks(std::string_view document, std::size_t offset);
 // with RTF blanks allowed before "\*", the keyword, the name and "}". A group
 // whose "}" is the document's last byte does not match. On a match,
 // `groupEnd` is the offset just after the "}".
-bool MatchBookmarkGroup(std::string_view document, std::size_t openBrace,
-                        std::string_view keyword, std::string_view name, std::size_t& groupEnd);
+bool MatchBookmarkGroup(std::string_view document, std::size_t openBrace, std::string_view keyword,
+                        std::string_view name, std::size_t& groupEnd);
 
 // Searches from `contentStart` for the first start group of the name and the
 // first end group after it. On success `contentStart` is the offset after the

@@ -1,1 +1,91 @@
 #include "document/template_conversion.h"
+
+#include <string_view>
+#include <utility>
+
+#include "document/document_conversion.h"
+#include "document/narrow_text.h"
+#include "document/template_location.h"
+#include "platform/file_system.h"
+#include "platform/path.h"
+
+namespace rendalix::document {
+
+namespace {
+
+char16_t LowerCaseAsciiLetter(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+// Whole strings equal when only the case of A to Z differs.
+bool EqualIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerCaseAsciiLetter(a[i]) != LowerCaseAsciiLetter(b[i])) return false;
+    }
+    return true;
+}
+
+bool IsPolishReportType(std::u16string_view reportType) {
+    return EqualIgnoringAsciiCase(reportType, u"PolishRTF") ||
+           EqualIgnoringAsciiCase(reportType, u"PolishHTML");
+}
+
+// The template document as the description file names it: "TemplateRTF",
+// or "TemplateHtml" when that is empty.
+std::u16string TemplateValue(const description::DescriptionFile& description) {
+    std::u16string value = description.ReadKeyValue(u"FileNames", u"TemplateRTF");
+    if (value.empty()) value = description.ReadKeyValue(u"FileNames", u"TemplateHtml");
+    return value;
+}
+
+TemplateResult Result(TemplateOutcome outcome, std::u16string_view text) {
+    return TemplateResult{outcome, std::u16string(text)};
+}
+
+TemplateResult Failure(std::u16string_view before, std::u16string_view path,
+                       std::u16string_view after) {
+    std::u16string text(before);
+    text += path;
+    text += after;
+    return TemplateResult{TemplateOutcome::Failed, std::move(text)};
+}
+
+}  // namespace
+
+TemplateResult ConvertTemplateDocument(const description::BookmarkSectionMap& map,
+                                       const std::u16string& generalProperties,
+                                       const description::DescriptionFile& description,
+                                       const std::u16string& resultFolder) {
+    if (!IsPolishReportType(description.ReadKeyValue(u"General", u"ReportType"))) {
+        return Result(TemplateOutcome::Skipped,
+                      u"skipped (not a polish RTF or HTML report template)");
+    }
+
+    std::u16string templatePath = TemplateValue(description);
+    ResolveTemplatePath(templatePath, description.Path());
+    const platform::PathParts parts = platform::SplitPath(templatePath);
+    const DocumentKind kind = DocumentKindFromExtension(parts.extension);
+
+    std::string document;
+    const platform::ReadStatus read = templatePath.empty()
+                                          ? platform::ReadStatus::NotOpened
+                                          : platform::ReadRegularFile(templatePath, document);
+    if (read == platform::ReadStatus::NotOpened) {
+        return Failure(u"failed (template file ", templatePath, u" doesn't exist)");
+    }
+    if (read == platform::ReadStatus::ReadError) {
+        return Failure(u"failed (error reading template file ", templatePath, u")");
+    }
+
+    document = ConvertDocumentText(std::move(document), kind, map, generalProperties);
+
+    // The result folder is flat: the template's own folders are not kept.
+    const std::u16string resultPath = resultFolder + parts.fileName + parts.extension;
+    if (!platform::WriteFileWhole(resultPath, document)) {
+        return Failure(u"failed (error creating result template file ", resultPath, u")");
+    }
+    return Result(TemplateOutcome::Converted, u"converted successfully");
+}
+
+}  // namespace rendalix::document

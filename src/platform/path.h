@@ -29,7 +29,7 @@ struct PathParts {
 
 PathParts SplitPath(std::u16string_view path);
 
-// Joins parts as a Windows path join does: drive, directory (with a "\"
+// Joins parts as a Windows path join does: drive, directory (with a "/"
 // added when it is non-empty and ends with no separator), file name, and the
 // extension (with a "." added when it is non-empty and lacks one).
 std::u16string MakePath(const PathParts& parts);

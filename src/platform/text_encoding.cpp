@@ -1,1 +1,185 @@
 #include "platform/text_encoding.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace rendalix::platform {
+
+namespace {
+
+constexpr char16_t kReplacementCharacter = 0xFFFD;
+constexpr char16_t kEscapeBase = 0xDC00;  // lone surrogate U+DC00 + byte for an undecodable byte
+
+bool IsHighSurrogate(char32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+bool IsEscapedByte(char16_t unit) {
+    return unit >= 0xDC80 && unit <= 0xDCFF;
+}
+
+struct DecodedCharacter {
+    char32_t codePoint;
+    std::size_t length;
+};
+
+// What the first byte of a multi-byte UTF-8 sequence announces.
+struct SequenceStart {
+    std::size_t length;
+    char32_t payload;  // the code point bits the first byte carries
+    char32_t minimum;  // smaller code points in this length are overlong
+};
+
+std::optional<SequenceStart> ReadSequenceStart(std::uint8_t lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return SequenceStart{2, lead & 0x1Fu, 0x80};
+    if (lead >= 0xE0 && lead <= 0xEF) return SequenceStart{3, lead & 0x0Fu, 0x800};
+    if (lead >= 0xF0 && lead <= 0xF4) return SequenceStart{4, lead & 0x07u, 0x10000};
+    return std::nullopt;
+}
+
+// The character of the well-formed UTF-8 sequence at the offset, or nothing
+// when the bytes there are not one (overlong forms, surrogates and code points
+// beyond U+10FFFF included).
+std::optional<DecodedCharacter> DecodeUtf8At(std::string_view bytes, std::size_t offset) {
+    const auto byteAt = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
+    const std::uint8_t lead = byteAt(offset);
+    if (lead < 0x80) return DecodedCharacter{lead, 1};
+
+    const std::optional<SequenceStart> start = ReadSequenceStart(lead);
+    if (!start || bytes.size() - offset < start->length) return std::nullopt;
+    char32_t codePoint = start->payload;
+    for (std::size_t i = 1; i < start->length; ++i) {
+        const std::uint8_t continuation = byteAt(offset + i);
+        if ((continuation & 0xC0) != 0x80) return std::nullopt;
+        codePoint = (codePoint << 6) | (continuation & 0x3F);
+    }
+    if (codePoint < start->minimum || codePoint > 0x10FFFF) return std::nullopt;
+    if (IsHighSurrogate(codePoint) || IsLowSurrogate(codePoint)) return std::nullopt;
+    return DecodedCharacter{codePoint, start->length};
+}
+
+void AppendUtf16(std::u16string& text, char32_t codePoint) {
+    if (codePoint < 0x10000) {
+        text += static_cast<char16_t>(codePoint);
+        return;
+    }
+    const char32_t offset = codePoint - 0x10000;
+    text += static_cast<char16_t>(0xD800 + (offset >> 10));
+    text += static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
+}
+
+void AppendUtf8(std::string& bytes, char32_t codePoint) {
+    const auto append = [&](char32_t value) { bytes += static_cast<char>(value); };
+    if (codePoint < 0x80) {
+        append(codePoint);
+    } else if (codePoint < 0x800) {
+        append(0xC0 | (codePoint >> 6));
+        append(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        append(0xE0 | (codePoint >> 12));
+        append(0x80 | ((codePoint >> 6) & 0x3F));
+        append(0x80 | (codePoint & 0x3F));
+    } else {
+        append(0xF0 | (codePoint >> 18));
+        append(0x80 | ((codePoint >> 12) & 0x3F));
+        append(0x80 | ((codePoint >> 6) & 0x3F));
+        append(0x80 | (codePoint & 0x3F));
+    }
+}
+
+// Windows-1252 bytes 0x80..0x9F; the unassigned ones keep their own value.
+constexpr std::array<char16_t, 32> kWindows1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80..87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88..8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90..97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98..9F
+};
+
+enum class ByteOrder { LittleEndian, BigEndian };
+
+std::u16string DecodeUtf16(std::string_view bytes, ByteOrder order) {
+    std::u16string text;
+    text.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto first = static_cast<std::uint8_t>(bytes[i]);
+        const auto second = static_cast<std::uint8_t>(bytes[i + 1]);
+        text += order == ByteOrder::LittleEndian ? static_cast<char16_t>(first | (second << 8))
+                                                 : static_cast<char16_t>((first << 8) | second);
+    }
+    return text;
+}
+
+bool StartsWith(std::string_view bytes, std::string_view prefix) {
+    return bytes.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+    std::size_t offset = 0;
+    while (offset < bytes.size()) {
+        const std::optional<DecodedCharacter> character = DecodeUtf8At(bytes, offset);
+        if (!character) return false;
+        offset += character->length;
+    }
+    return true;
+}
+
+std::u16string Utf8ToUtf16(std::string_view bytes) {
+    std::u16string text;
+    text.reserve(bytes.size());
+    std::size_t offset = 0;
+    while (offset < bytes.size()) {
+        if (const std::optional<DecodedCharacter> character = DecodeUtf8At(bytes, offset)) {
+            AppendUtf16(text, character->codePoint);
+            offset += character->length;
+        } else {
+            text += static_cast<char16_t>(kEscapeBase + static_cast<std::uint8_t>(bytes[offset]));
+            ++offset;
+        }
+    }
+    return text;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            const char32_t codePoint = 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            AppendUtf8(bytes, codePoint);
+            ++i;
+        } else if (IsEscapedByte(unit)) {
+            bytes += static_cast<char>(unit - kEscapeBase);
+        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+            AppendUtf8(bytes, kReplacementCharacter);
+        } else {
+            AppendUtf8(bytes, unit);
+        }
+    }
+    return bytes;
+}
+
+std::u16string Windows1252ToUtf16(std::string_view bytes) {
+    std::u16string text;
+    text.reserve(bytes.size());
+    for (const char byte : bytes) {
+        const auto value = static_cast<std::uint8_t>(byte);
+        text += value >= 0x80 && value <= 0x9F ? kWindows1252High[value - 0x80]
+                                               : static_cast<char16_t>(value);
+    }
+    return text;
+}
+
+std::u16string DecodeIniText(std::string_view bytes) {
+    if (StartsWith(bytes, "\xFF\xFE")) return DecodeUtf16(bytes.substr(2), ByteOrder::LittleEndian);
+    if (StartsWith(bytes, "\xFE\xFF")) return DecodeUtf16(bytes.substr(2), ByteOrder::BigEndian);
+    if (StartsWith(bytes, "\xEF\xBB\xBF")) return Utf8ToUtf16(bytes.substr(3));
+    return IsValidUtf8(bytes) ? Utf8ToUtf16(bytes) : Windows1252ToUtf16(bytes);
+}
+
+}  // namespace rendalix::platform

@@ -1,0 +1,19 @@
+#pragma once
+// rendalix-convert as a function, so that tests can drive it.
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace rendalix::cli {
+
+// Exit codes of rendalix-convert.
+constexpr int kExitSuccess = 0;          // no template failed
+constexpr int kExitConversionError = 1;  // a template failed, or no result folder
+constexpr int kExitUsageError = 2;       // the arguments were wrong
+
+// Runs the command with the arguments after the program name; the log and
+// the help go to `out`, usage errors to `err`. Returns the exit code.
+int RunConvertCommand(const std::vector<std::string>& arguments, std::ostream& out,
+                      std::ostream& err);
+
+}  // namespace rendalix::cli

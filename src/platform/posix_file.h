@@ -1,0 +1,47 @@
+#pragma once
+// Small helpers over POSIX file descriptors, for the platform layer only.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace rendalix::platform::posix {
+
+// Owns an open file descriptor and closes it at the end.
+class FileDescriptor {
+  public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor();
+    FileDescriptor(FileDescriptor&& other) noexcept;
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return fd_; }
+    bool isOpen() const { return fd_ >= 0; }
+    // Closes now; false when closing reports an error.
+    bool Close();
+
+  private:
+    int fd_ = -1;
+};
+
+// Opens a regular file for reading, never blocking and never opening a FIFO or
+// a device: anything but a regular file (after following links) gives a
+// closed descriptor. The file's status at opening goes to status.
+FileDescriptor OpenRegularFileForReading(const std::filesystem::path& path, struct stat& status);
+
+// Appends everything up to the end of the file; sizeHint is the number of
+// bytes expected, to make room at once. False on a read error.
+bool ReadToEnd(int fd, std::string& bytes, std::size_t sizeHint);
+
+// Writes all bytes. False on a write error.
+bool WriteAll(int fd, std::string_view bytes);
+
+// Copies everything up to the end of one file into the other; the number of
+// bytes copied goes to copied. False on a read or write error.
+bool CopyToEnd(int from, int to, std::size_t& copied);
+
+}  // namespace rendalix::platform::posix

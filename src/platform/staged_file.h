@@ -1,0 +1,66 @@
+#pragma once
+// A new file that is written first and only then appears under its name, so
+// that nobody sees it half written and a failure leaves nothing behind.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/posix_file.h"
+
+namespace rendalix::platform {
+
+class StagedFile {
+  public:
+    // Starts a file in the folder, created with the mode (the umask applies).
+    // It is unnamed where the file system allows that (O_TMPFILE), else it
+    // has a unique hidden name in the folder. Nothing when the folder can't
+    // take a new file.
+    static std::optional<StagedFile> Create(const std::filesystem::path& folder, mode_t mode);
+
+    ~StagedFile();
+    StagedFile(StagedFile&& other) noexcept;
+    StagedFile& operator=(StagedFile&&) = delete;
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    int fd() const { return file_.get(); }
+
+    // Gives the written file the target's name, which must be free: fails,
+    // changing nothing, when anything stands there. The target must lie in
+    // the folder the file was started in.
+    bool PublishAsNew(const std::filesystem::path& target);
+
+    // Puts the written file in the target's place in one step, replacing
+    // what stands there.
+    bool PublishReplacing(const std::filesystem::path& target);
+
+  private:
+    StagedFile(posix::FileDescriptor file, std::filesystem::path folder,
+               std::filesystem::path temporaryName);
+
+    // Flushes the bytes to the disk and, for a named file, closes it.
+    bool Finish();
+    // Makes sure the file has a name in the folder (links an unnamed one).
+    bool GiveTemporaryName();
+    void RemoveTemporaryName();
+
+    posix::FileDescriptor file_;
+    std::filesystem::path folder_;
+    std::filesystem::path temporaryName_;  // empty while the file is unnamed
+};
+
+// Makes StagedFile use named temporary files while it lives, as on a file
+// system without O_TMPFILE (for tests).
+class ScopedNamedStagingOnly {
+  public:
+    ScopedNamedStagingOnly();
+    ~ScopedNamedStagingOnly();
+    ScopedNamedStagingOnly(const ScopedNamedStagingOnly&) = delete;
+    ScopedNamedStagingOnly& operator=(const ScopedNamedStagingOnly&) = delete;
+
+  private:
+    bool previous_;
+};
+
+}  // namespace rendalix::platform

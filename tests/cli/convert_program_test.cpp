@@ -1,0 +1,166 @@
+// rendalix-convert end to end: the built program run on fixture folders.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/program_runner.h"
+#include "support/temp_folder.h"
+
+namespace rendalix::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kProgram = RENDALIX_CONVERT_PROGRAM;
+const std::string kFirstLine = "Converting polish report templates:\n";
+const std::string kSkipped = "skipped (not a polish RTF or HTML report template)";
+
+std::string Summary(int converted, int skipped, int errors) {
+    return "----\nConversion finished: " + std::to_string(converted) + " converted successfully, " +
+           std::to_string(skipped) + " skipped, " + std::to_string(errors) + " errors\n";
+}
+
+class ConvertProgramTest : public ::testing::Test {
+  protected:
+    ConvertProgramTest() {
+        // in/: one template of each outcome.
+        temp.Write("in/a.ini",
+                   "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=a.rtf\r\n"
+                   "[StaticFiles]\r\nlogo.svg\r\n[NAME]\r\nField=Name\r\n");
+        temp.Write("in/a.rtf", "{\\rtf1 {\\*\\bkmkstart NAME}x{\\*\\bkmkend NAME}}");
+        temp.Write("in/logo.svg", "<svg/>");
+        temp.Write("in/b.ini", "[General]\r\nReportType=Letter\r\n");
+        temp.Write("in/c.ini",
+                   "[General]\r\nReportType=PolishHTML\r\n[FileNames]\r\nTemplateHtml=gone.html\r\n"
+                   "[StaticFiles]\r\nc.txt\r\n");
+        temp.Write("in/c.txt", "c");
+        temp.Write("in/notes.txt", "not a template");
+        temp.Write("file.txt", "a file");
+    }
+
+    ProgramRun Run(const std::vector<std::string>& arguments, ProgramSettings settings = {}) {
+        if (settings.workingFolder.empty()) settings.workingFolder = temp.path();
+        return RunProgram(kProgram, arguments, settings);
+    }
+
+    TempFolder temp;
+};
+
+const std::string kConvertedA =
+    "{\\rtf1 {\\*\\bkmkstart NAME}[Field=Name;]{\\*\\bkmkend NAME}{\\*\\bkmkstart "
+    "GENERAL_PROPERTIES}[ReportType=PolishRTF;TemplateRTF=a.rtf;StaticFiles=logo.svg;]{\\*"
+    "\\bkmkend "
+    "GENERAL_PROPERTIES}}";
+
+TEST_F(ConvertProgramTest, ConvertsAFolderAndFailsWhenATemplateFails) {
+    const ProgramRun run = Run({"-o", "out", "in"});
+
+    EXPECT_EQ(run.out, kFirstLine + "a.ini: converted successfully\n" + "b.ini: " + kSkipped +
+                           "\n" + "c.ini: failed (template file in/GONE.HTML doesn't exist)\n" +
+                           Summary(1, 1, 1));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(temp.Read("out/A.RTF"), kConvertedA);
+    EXPECT_EQ(temp.Read("out/logo.svg"), "<svg/>");
+    EXPECT_EQ(temp.Read("out/c.txt"), "c");
+}
+
+TEST_F(ConvertProgramTest, FilesAndFoldersInTheOrderGiven) {
+    temp.Write("more/z.ini", "[General]\r\nReportType=Memo\r\n");
+
+    const ProgramRun run = Run({"more", "--output", "new/out", "in/a.ini", "./in/b.ini"});
+
+    EXPECT_EQ(run.out, kFirstLine + "z.ini: " + kSkipped + "\n" +
+                           "in/a.ini: converted successfully\n" + "./in/b.ini: " + kSkipped + "\n" +
+                           Summary(1, 2, 0));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(temp.Read("new/out/A.RTF"), kConvertedA);
+}
+
+TEST_F(ConvertProgramTest, DefaultResultFolderIsBelowTheUserDataFolder) {
+    const ProgramRun run = Run(
+        {"in/a.ini"},
+        {.workingFolder = {}, .environment = {{"XDG_DATA_HOME", (temp.path() / "data").string()}}});
+
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(temp.Read("data/Quenlor Software/PolishReportTemplates/A.RTF"), kConvertedA);
+    EXPECT_EQ(temp.Read("data/Quenlor Software/PolishReportTemplates/logo.svg"), "<svg/>");
+}
+
+TEST_F(ConvertProgramTest, ResultFolderThatCannotBeCreated) {
+    const ProgramRun run = Run({"-o", "file.txt/out", "in"});
+
+    EXPECT_EQ(run.out, kFirstLine + "Folder for result file.txt/out can't be created\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exitCode, 1);
+}
+
+TEST_F(ConvertProgramTest, UsageErrorsConvertNothing) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"no path", {}, "no template file or folder given"},
+        {"no path after the output", {"-o", "out"}, "no template file or folder given"},
+        {"unknown option", {"--quiet", "in"}, "unknown option: --quiet"},
+        {"output without value", {"in", "-o"}, "option -o needs a folder"},
+        {"missing path",
+         {"-o", "out", "in", "nowhere/x.ini"},
+         "no such file or folder: nowhere/x.ini"},
+        {"option after double dash",
+         {"-o", "out", "--", "--help"},
+         "no such file or folder: --help"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = Run(c.arguments);
+        EXPECT_EQ(run.err, "rendalix-convert: " + c.message + "\nTry 'rendalix-convert --help'.\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_FALSE(temp.Exists("out"));
+    }
+}
+
+TEST_F(ConvertProgramTest, HelpAndVersion) {
+    const ProgramRun version = Run({"--version"});
+    EXPECT_EQ(version.out, "rendalix-convert 1.0.0\n");
+    EXPECT_EQ(version.exitCode, 0);
+
+    const ProgramRun help =
+        Run({"in", "--help"}, {.workingFolder = {}, .environment = {{"XDG_DATA_HOME", "/data"}}});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_TRUE(help.out.starts_with("Usage: rendalix-convert [-o DIR | --output DIR] PATH...\n"))
+        << help.out;
+    EXPECT_NE(help.out.find("  -o, --output DIR  the result folder; default:\n"
+                            "                    /data/Quenlor Software/PolishReportTemplates/\n"),
+              std::string::npos)
+        << help.out;
+    EXPECT_FALSE(temp.Exists("data"));
+}
+
+TEST_F(ConvertProgramTest, ExamplesConvertWithoutErrors) {
+    const ProgramRun run = Run({"-o", "out", RENDALIX_EXAMPLES_FOLDER});
+
+    EXPECT_EQ(run.out, kFirstLine + "invoice.ini: converted successfully\n" +
+                           "notes.ini: " + kSkipped + "\n" +
+                           "price-list.ini: converted successfully\n" + Summary(2, 1, 0));
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* file : {"INVOICE.RTF", "PRICE-LIST.HTML", "logo.svg", "terms.txt",
+                             "price-list.css", "notes.txt"}) {
+        EXPECT_TRUE(temp.Exists(std::string("out/") + file)) << file;
+    }
+    EXPECT_NE(temp.Read("out/INVOICE.RTF")
+                  .find("{\\*\\bkmkstart GENERAL_PROPERTIES}[ReportType=PolishRTF;"),
+              std::string::npos);
+    EXPECT_NE(temp.Read("out/PRICE-LIST.HTML")
+                  .find("<a name=\"GENERAL_PROPERTIES\">[ReportType=PolishHTML;"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace rendalix::testing

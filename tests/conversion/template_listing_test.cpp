@@ -1,0 +1,79 @@
+#include "conversion/template_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/temp_folder.h"
+
+namespace rendalix::testing {
+namespace {
+
+using conversion::ListTemplateFolder;
+using conversion::TemplateEntry;
+
+std::vector<std::string> Names(const std::vector<TemplateEntry>& entries) {
+    std::vector<std::string> names;
+    for (const TemplateEntry& entry : entries) names.push_back(U8(entry.first));
+    return names;
+}
+
+TEST(TemplateListing, TakesIniEntriesInAnyCaseNotRecursive) {
+    TempFolder temp;
+    for (const char* name :
+         {"a.ini", "b.INI", "c.txt", "d.Ini", "e.ini.bak", "fini", "sub/g.ini"}) {
+        temp.Write(name, "");
+    }
+    temp.MakeFolder("folder.ini");
+
+    const std::vector<TemplateEntry> entries = ListTemplateFolder(temp.u16());
+
+    EXPECT_EQ(Names(entries), (std::vector<std::string>{"a.ini", "b.INI", "d.Ini", "folder.ini"}));
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(U8(entries[0].second), U8(temp.u16("a.ini")));
+    EXPECT_EQ(U8(entries[3].second), U8(temp.u16("folder.ini")));
+}
+
+TEST(TemplateListing, SortsWithLettersFoldedThenByBytes) {
+    TempFolder temp;
+    for (const char* name : {"b.ini", "a9.ini", "B.ini", "_x.ini", "a10.ini", "C.ini", "A9.ini"}) {
+        temp.Write(name, "");
+    }
+
+    EXPECT_EQ(Names(ListTemplateFolder(temp.u16())),
+              (std::vector<std::string>{"_x.ini", "a10.ini", "A9.ini", "a9.ini", "B.ini", "b.ini",
+                                        "C.ini"}));
+}
+
+TEST(TemplateListing, JoinsFolderAndNameWithOneSeparator) {
+    TempFolder temp;
+    temp.Write("t.ini", "");
+    struct Case {
+        const char* name;
+        std::u16string folder;
+        std::u16string expectedPath;
+    };
+    const std::vector<Case> cases = {
+        {"no separator", temp.u16(), temp.u16() + u"/t.ini"},
+        {"slash", temp.u16() + u"/", temp.u16() + u"/t.ini"},
+        {"backslash", temp.u16() + u"\\", temp.u16() + u"\\t.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<TemplateEntry> entries = ListTemplateFolder(c.folder);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(U8(entries[0].first), "t.ini");
+        EXPECT_EQ(U8(entries[0].second), U8(c.expectedPath));
+    }
+}
+
+TEST(TemplateListing, MissingOrEmptyFolderGivesNothing) {
+    TempFolder temp;
+    EXPECT_TRUE(ListTemplateFolder(temp.u16("missing")).empty());
+    EXPECT_TRUE(ListTemplateFolder(temp.u16()).empty());
+    EXPECT_TRUE(ListTemplateFolder(u"").empty());
+}
+
+}  // namespace
+}  // namespace rendalix::testing

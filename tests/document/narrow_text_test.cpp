@@ -1,0 +1,85 @@
+#include "document/narrow_text.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace rendalix::document {
+namespace {
+
+using namespace std::string_view_literals;
+
+TEST(NarrowText, DocumentKindComesFromTheExactExtension) {
+    struct KindCase {
+        std::u16string_view extension;
+        DocumentKind kind;
+    };
+    const KindCase cases[] = {
+        {u".RTF", DocumentKind::Rtf},   {u".HTM", DocumentKind::Html},
+        {u".HTML", DocumentKind::Html}, {u".rtf", DocumentKind::Other},
+        {u".Htm", DocumentKind::Other}, {u".RTFX", DocumentKind::Other},
+        {u"RTF", DocumentKind::Other},  {u".TXT", DocumentKind::Other},
+        {u"", DocumentKind::Other},     {u".", DocumentKind::Other},
+    };
+    for (const KindCase& c : cases) {
+        SCOPED_TRACE(std::string(c.extension.begin(), c.extension.end()));
+        EXPECT_EQ(DocumentKindFromExtension(c.extension), c.kind);
+    }
+}
+
+TEST(NarrowText, WritesEveryCharacterAsTheDocumentKindCanHoldIt) {
+    struct NarrowCase {
+        const char* what;
+        std::u16string_view text;
+        std::string_view rtf;
+        std::string_view html;
+        std::string_view other;
+    };
+    const NarrowCase cases[] = {
+        {"ASCII", u"[a=1;b\\{<&>}]", "[a=1;b\\{<&>}]", "[a=1;b\\{<&>}]", "[a=1;b\\{<&>}]"},
+        {"Latin-1 as one byte", u"\u0001\u00E9\u00FF", "\x01\xE9\xFF", "\x01\xE9\xFF",
+         "\x01\xE9\xFF"},
+        {"U+0000", u"a\0b"sv, "a?b", "a?b", "a?b"},
+        {"first code unit above Latin-1", u"\u0100", "\\u256?", "&#256;", "?"},
+        {"euro sign", u"x\u20ACy", "x\\u8364?y", "x&#8364;y", "x?y"},
+        {"largest positive 16-bit value", u"\u7FFF", "\\u32767?", "&#32767;", "?"},
+        {"code units from U+8000 are negative in RTF", u"\u8000\uFFFF", "\\u-32768?\\u-1?",
+         "&#32768;&#65535;", "??"},
+        {"surrogate pair", u"\U0001F600", "\\u-10179?\\u-8704?", "&#128512;", "?"},
+        {"lone high surrogate", u"\xD83Dx", "\\u-10179?x", "&#55357;x", "?x"},
+        {"high surrogate at the end", u"x\xD83D", "x\\u-10179?", "x&#55357;", "x?"},
+        {"lone low surrogate", u"\xDE00", "\\u-8704?", "&#56832;", "?"},
+        {"surrogates in the wrong order", u"\xDE00\xD83D", "\\u-8704?\\u-10179?",
+         "&#56832;&#55357;", "??"},
+        {"empty", u"", "", "", ""},
+    };
+    for (const NarrowCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ToNarrowText(c.text, DocumentKind::Rtf), c.rtf);
+        EXPECT_EQ(ToNarrowText(c.text, DocumentKind::Html), c.html);
+        EXPECT_EQ(ToNarrowText(c.text, DocumentKind::Other), c.other);
+    }
+}
+
+TEST(NarrowText, NamesHoldOnlyCodeUnitsThatAreOneByte) {
+    struct NameCase {
+        std::u16string_view name;
+        std::optional<std::string_view> bytes;
+    };
+    const NameCase cases[] = {
+        {u"PIC_1", "PIC_1"},
+        {u"\u00E9\u00FF\u0001", "\xE9\xFF\x01"},
+        {u"", ""},
+        {u"P\u0100", std::nullopt},
+        {u"P\0"sv, std::nullopt},
+        {u"\U0001F600", std::nullopt},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.bytes));
+        EXPECT_EQ(ToNarrowName(c.name), c.bytes);
+    }
+}
+
+}  // namespace
+}  // namespace rendalix::document

@@ -1,0 +1,201 @@
+#include "document/template_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/program_location.h"
+#include "support/temp_folder.h"
+
+namespace rendalix::document {
+namespace {
+
+namespace fs = std::filesystem;
+using description::BookmarkSectionMap;
+using description::DescriptionFile;
+using testing::TempFolder;
+using testing::U16;
+using testing::U8;
+
+constexpr const char* kRtfDocument = "{\\rtf1 {\\*\\bkmkstart PIC}old{\\*\\bkmkend PIC}}";
+constexpr const char* kConvertedRtf =
+    "{\\rtf1 {\\*\\bkmkstart PIC}[a=1;b=2;]{\\*\\bkmkend PIC}"
+    "{\\*\\bkmkstart GENERAL_PROPERTIES}[g;]{\\*\\bkmkend GENERAL_PROPERTIES}}";
+
+std::string Ini(std::string_view reportType, std::string_view fileNames) {
+    return "[General]\r\n" + std::string(reportType) + "\r\n[FileNames]\r\n" +
+           std::string(fileNames) + "\r\n";
+}
+
+class TemplateConversion : public ::testing::Test {
+  protected:
+    TemplateConversion() { temp.MakeFolder("out"); }
+
+    std::u16string ResultFolder() const { return temp.u16() + u"/out/"; }
+
+    // Writes the description file and converts it into the result folder.
+    TemplateResult Convert(std::string_view ini, const std::u16string& resultFolder) const {
+        temp.Write("desc.ini", ini);
+        return ConvertTemplateDocument(map, u"[g;]", DescriptionFile::Load(temp.u16("desc.ini")),
+                                       resultFolder);
+    }
+    TemplateResult Convert(std::string_view ini) const { return Convert(ini, ResultFolder()); }
+
+    std::vector<std::string> ResultNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(temp.path() / "out")) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    TempFolder temp;
+    BookmarkSectionMap map{{u"PIC", {u"a=1", u"b=2"}}};
+};
+
+void ExpectResult(const TemplateResult& result, TemplateOutcome outcome,
+                  const std::u16string& text) {
+    EXPECT_EQ(result.outcome, outcome);
+    EXPECT_EQ(U8(result.text), U8(text));
+}
+
+TEST_F(TemplateConversion, ConvertsOnlyPolishReportTypes) {
+    struct TypeCase {
+        std::string_view reportTypeLine;
+        bool converted;
+    };
+    const TypeCase cases[] = {
+        {"ReportType=PolishRTF", true},    {"ReportType=polishrtf", true},
+        {"ReportType=POLISHhtml", true},   {"reporttype=PolishHTML", true},
+        {"ReportType=Polish RTF", false},  {"ReportType=PolishRTF2", false},
+        {"ReportType=XPolishHTML", false}, {"ReportType=", false},
+        {"Title=PolishRTF", false},
+    };
+    temp.Write("doc.rtf", kRtfDocument);
+    for (const TypeCase& c : cases) {
+        SCOPED_TRACE(c.reportTypeLine);
+        fs::remove(temp.path() / "out" / "DOC.RTF");
+        const TemplateResult result = Convert(Ini(c.reportTypeLine, "TemplateRTF=doc.rtf"));
+        if (c.converted) {
+            ExpectResult(result, TemplateOutcome::Converted, u"converted successfully");
+        } else {
+            ExpectResult(result, TemplateOutcome::Skipped,
+                         u"skipped (not a polish RTF or HTML report template)");
+        }
+        EXPECT_EQ(temp.Exists("out/DOC.RTF"), c.converted);
+    }
+}
+
+TEST_F(TemplateConversion, SkippedTemplateDoesNotLookForItsDocument) {
+    ExpectResult(Convert(Ini("ReportType=Word", "TemplateRTF=missing.rtf")),
+                 TemplateOutcome::Skipped, u"skipped (not a polish RTF or HTML report template)");
+}
+
+TEST_F(TemplateConversion, WritesTheConvertedDocumentUnderItsUpperCasedName) {
+    temp.Write("sub/doc.rtf", kRtfDocument);
+    ExpectResult(Convert(Ini("ReportType=PolishRTF", "TemplateRTF=sub\\doc.rtf")),
+                 TemplateOutcome::Converted, u"converted successfully");
+    EXPECT_EQ(ResultNames(), std::vector<std::string>{"DOC.RTF"});
+    EXPECT_EQ(temp.Read("out/DOC.RTF"), kConvertedRtf);
+}
+
+TEST_F(TemplateConversion, DocumentKindComesFromTheExtensionAlone) {
+    temp.Write("doc.rtf", kRtfDocument);
+    ExpectResult(Convert(Ini("ReportType=PolishHTML", "TemplateRTF=doc.rtf")),
+                 TemplateOutcome::Converted, u"converted successfully");
+    EXPECT_EQ(temp.Read("out/DOC.RTF"), kConvertedRtf);
+}
+
+TEST_F(TemplateConversion, TemplateRtfWinsOverTemplateHtml) {
+    temp.Write("doc.rtf", kRtfDocument);
+    temp.Write("page.htm", "<a name=\"PIC\"></a>");
+    ExpectResult(
+        Convert(Ini("ReportType=PolishHTML", "TemplateRTF=doc.rtf\r\nTemplateHtml=page.htm")),
+        TemplateOutcome::Converted, u"converted successfully");
+    EXPECT_EQ(ResultNames(), std::vector<std::string>{"DOC.RTF"});
+}
+
+TEST_F(TemplateConversion, TemplateHtmlServesWhenTemplateRtfIsEmpty) {
+    temp.Write("page.html", "<body><a name=\"PIC\">old</a></body>");
+    ExpectResult(Convert(Ini("ReportType=PolishRTF", "TemplateRTF=\r\nTemplateHtml=page.html")),
+                 TemplateOutcome::Converted, u"converted successfully");
+    EXPECT_EQ(temp.Read("out/PAGE.HTML"),
+              "<body><a name=\"PIC\">[a=1;b=2;]</a><a name=\"GENERAL_PROPERTIES\">[g;]</a></body>");
+}
+
+TEST_F(TemplateConversion, OtherExtensionGetsOnlyTheGeneralPropertiesText) {
+    temp.Write("notes.txt", kRtfDocument);
+    ExpectResult(Convert(Ini("ReportType=PolishRTF", "TemplateRTF=notes.txt")),
+                 TemplateOutcome::Converted, u"converted successfully");
+    EXPECT_EQ(temp.Read("out/NOTES.TXT"), std::string("[g;]") + kRtfDocument);
+}
+
+TEST_F(TemplateConversion, TemplateFromTheProgramsReportFolder) {
+    platform::ScopedProgramPathOverride program{temp.u16("bin/rendalix")};
+    temp.Write("bin/report/t.rtf", "{x}");
+    ExpectResult(Convert(Ini("ReportType=PolishRTF", "TemplateRTF=Report\\t.rtf")),
+                 TemplateOutcome::Converted, u"converted successfully");
+    EXPECT_EQ(temp.Read("out/T.RTF"),
+              "{x{\\*\\bkmkstart GENERAL_PROPERTIES}[g;]{\\*\\bkmkend GENERAL_PROPERTIES}}");
+}
+
+TEST_F(TemplateConversion, ReportsAMissingTemplateDocumentByItsResolvedPath) {
+    struct MissingCase {
+        const char* what;
+        std::string_view fileNames;
+        std::u16string expected;
+    };
+    temp.MakeFolder("folder.rtf");
+    const MissingCase cases[] = {
+        {"no template named",
+         "TemplateRTF=\r\nTemplateHtml=", u"failed (template file  doesn't exist)"},
+        {"missing file", "TemplateRTF=missing.rtf",
+         u"failed (template file " + temp.u16() + u"/MISSING.RTF doesn't exist)"},
+        {"a folder", "TemplateHtml=folder.rtf",
+         u"failed (template file " + temp.u16() + u"/FOLDER.RTF doesn't exist)"},
+    };
+    for (const MissingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectResult(Convert(Ini("ReportType=PolishRTF", c.fileNames)), TemplateOutcome::Failed,
+                     c.expected);
+    }
+    EXPECT_EQ(ResultNames(), std::vector<std::string>{});
+}
+
+TEST_F(TemplateConversion, MissingResultFolderIsACreatingFailure) {
+    temp.Write("doc.rtf", kRtfDocument);
+    const std::u16string missingFolder = temp.u16() + u"/missing-out/";
+    ExpectResult(Convert(Ini("ReportType=PolishRTF", "TemplateRTF=doc.rtf"), missingFolder),
+                 TemplateOutcome::Failed,
+                 u"failed (error creating result template file " + missingFolder + u"DOC.RTF)");
+    EXPECT_FALSE(temp.Exists("missing-out"));
+}
+
+TEST_F(TemplateConversion, ReadOnlyResultFileIsNotReplaced) {
+    temp.Write("doc.rtf", kRtfDocument);
+    const fs::path result = temp.Write("out/DOC.RTF", "old result");
+    fs::permissions(result, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ExpectResult(Convert(Ini("ReportType=PolishRTF", "TemplateRTF=doc.rtf")),
+                 TemplateOutcome::Failed,
+                 u"failed (error creating result template file " + ResultFolder() + u"DOC.RTF)");
+    EXPECT_EQ(temp.Read("out/DOC.RTF"), "old result");
+    EXPECT_EQ(ResultNames(), std::vector<std::string>{"DOC.RTF"});
+}
+
+TEST_F(TemplateConversion, LaterTemplateOfTheSameNameReplacesTheResult) {
+    temp.Write("out/DOC.RTF", "old result");
+    temp.Write("a/doc.rtf", "{first}");
+    temp.Write("b/DOC.rtf", "{second}");
+    ExpectResult(Convert(Ini("ReportType=PolishRTF", "TemplateRTF=a\\doc.rtf")),
+                 TemplateOutcome::Converted, u"converted successfully");
+    ExpectResult(Convert(Ini("ReportType=PolishRTF", "TemplateRTF=B/Doc.Rtf")),
+                 TemplateOutcome::Converted, u"converted successfully");
+    EXPECT_EQ(ResultNames(), std::vector<std::string>{"DOC.RTF"});
+    EXPECT_EQ(temp.Read("out/DOC.RTF"),
+              "{second{\\*\\bkmkstart GENERAL_PROPERTIES}[g;]{\\*\\bkmkend GENERAL_PROPERTIES}}");
+}
+
+}  // namespace
+}  // namespace rendalix::document

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/staged_file.h"
+#include "platform_test_helpers.h"
+#include "support/temp_folder.h"
+
+namespace rendalix::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+using Names = std::vector<std::string>;
+
+// Every test runs twice: with unnamed temporary files, and with named ones as
+// on a file system that has no O_TMPFILE.
+enum class Staging { Unnamed, Named };
+
+void PrintTo(Staging staging, std::ostream* out) {
+    *out << (staging == Staging::Unnamed ? "unnamed" : "named");
+}
+
+std::string StagingName(const ::testing::TestParamInfo<Staging>& info) {
+    return info.param == Staging::Unnamed ? "Unnamed" : "Named";
+}
+
+class StagingTest : public ::testing::TestWithParam<Staging> {
+  protected:
+    StagingTest() {
+        if (GetParam() == Staging::Named) namedOnly_.emplace();
+    }
+
+    TempFolder temp_;
+
+  private:
+    std::optional<ScopedNamedStagingOnly> namedOnly_;
+};
+
+using WriteFileWholeTest = StagingTest;
+using CopyFileIfAbsentTest = StagingTest;
+INSTANTIATE_TEST_SUITE_P(Platform, WriteFileWholeTest,
+                         ::testing::Values(Staging::Unnamed, Staging::Named), StagingName);
+INSTANTIATE_TEST_SUITE_P(Platform, CopyFileIfAbsentTest,
+                         ::testing::Values(Staging::Unnamed, Staging::Named), StagingName);
+
+TEST_P(WriteFileWholeTest, CreatesANewFileWithTheUmaskedMode) {
+    const test::ScopedUmask mask(027);
+    ASSERT_TRUE(WriteFileWhole(temp_.u16("RESULT.RTF"), "{\\rtf1 new}"));
+    EXPECT_EQ(temp_.Read("RESULT.RTF"), "{\\rtf1 new}");
+    EXPECT_EQ(test::ModeOf(temp_.path() / "RESULT.RTF"), 0640u);
+    EXPECT_EQ(test::NamesIn(temp_.path()), Names{"RESULT.RTF"});
+}
+
+TEST_P(WriteFileWholeTest, WritesAnEmptyFile) {
+    ASSERT_TRUE(WriteFileWhole(temp_.u16("empty.htm"), ""));
+    EXPECT_TRUE(temp_.Exists("empty.htm"));
+    EXPECT_EQ(fs::file_size(temp_.path() / "empty.htm"), 0u);
+}
+
+TEST_P(WriteFileWholeTest, ReplacesAFileKeepingItsModeAndLetterCase) {
+    const fs::path old = temp_.Write("Result.rtf", "old content that is longer");
+    fs::permissions(old, static_cast<fs::perms>(0604));
+    ASSERT_TRUE(WriteFileWhole(temp_.u16("RESULT.RTF"), "new"));
+    EXPECT_EQ(temp_.Read("Result.rtf"), "new");
+    EXPECT_EQ(test::ModeOf(old), 0604u);
+    EXPECT_EQ(test::NamesIn(temp_.path()), Names{"Result.rtf"});
+}
+
+TEST_P(WriteFileWholeTest, ReplacesTheFileALinkLeadsTo) {
+    const fs::path file = temp_.Write("real.rtf", "old");
+    fs::create_symlink(file, temp_.path() / "link.rtf");
+    ASSERT_TRUE(WriteFileWhole(temp_.u16("link.rtf"), "new"));
+    EXPECT_TRUE(fs::is_symlink(temp_.path() / "link.rtf"));
+    EXPECT_EQ(temp_.Read("real.rtf"), "new");
+    EXPECT_EQ(test::NamesIn(temp_.path()), (Names{"link.rtf", "real.rtf"}));
+}
+
+TEST_P(WriteFileWholeTest, RefusesWhatIsNoWritableRegularFile) {
+    temp_.Write("Folder/inside.txt", "kept");
+    const fs::path readOnly = temp_.Write("read-only.rtf", "kept");
+    fs::permissions(readOnly, static_cast<fs::perms>(0444));
+    ASSERT_EQ(mkfifo((temp_.path() / "fifo").c_str(), 0666), 0);
+    fs::create_symlink(temp_.path() / "nowhere", temp_.path() / "dangling");
+    const Names before = test::NamesIn(temp_.path());
+
+    for (const char* name : {"Folder", "FOLDER/", "read-only.rtf", "READ-ONLY.RTF", "fifo",
+                             "dangling", "missing/new.rtf", "read-only.rtf/below"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(WriteFileWhole(temp_.u16(name), "new"));
+    }
+    EXPECT_EQ(temp_.Read("read-only.rtf"), "kept");
+    EXPECT_EQ(test::ModeOf(readOnly), 0444u);
+    EXPECT_TRUE(fs::is_directory(temp_.path() / "Folder"));
+    EXPECT_EQ(test::NamesIn(temp_.path() / "Folder"), Names{"inside.txt"});
+    EXPECT_EQ(test::NamesIn(temp_.path()), before);
+    EXPECT_FALSE(WriteFileWhole(u"", "new"));
+}
+
+TEST_P(WriteFileWholeTest, ChecksTheWriteBitOfTheClassThatApplies) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving files to other owners needs root";
+    const uid_t us = geteuid();
+    const gid_t ourGroup = getegid();
+    const uid_t stranger = 54321;
+    struct Case {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        bool written;
+    };
+    const Case cases[] = {
+        {"ours, owner may write", us, ourGroup, 0600, true},
+        {"ours, only group and others may write", us, ourGroup, 0466, false},
+        {"our group may write", stranger, ourGroup, 0464, true},
+        {"our group may not, others may", stranger, ourGroup, 0646, false},
+        {"others may write", stranger, stranger, 0446, true},
+        {"nobody may write", stranger, stranger, 0444, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const fs::path file = temp_.Write("target.rtf", "old");
+        ASSERT_EQ(chown(file.c_str(), row.owner, row.group), 0);
+        ASSERT_EQ(chmod(file.c_str(), row.mode), 0);
+        EXPECT_EQ(WriteFileWhole(temp_.u16("target.rtf"), "new"), row.written);
+        EXPECT_EQ(temp_.Read("target.rtf"), row.written ? "new" : "old");
+        EXPECT_EQ(test::ModeOf(file), row.mode);
+        fs::remove(file);
+    }
+}
+
+TEST_P(WriteFileWholeTest, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
+    temp_.Write("existing.rtf", "old");
+    bool written = true;
+    {
+        const test::ScopedFileSizeLimit limit(10);
+        written = WriteFileWhole(temp_.u16("existing.rtf"), std::string(100, 'x')) ||
+                  WriteFileWhole(temp_.u16("new.rtf"), std::string(100, 'x'));
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(temp_.Read("existing.rtf"), "old");
+    EXPECT_EQ(test::NamesIn(temp_.path()), Names{"existing.rtf"});
+}
+
+TEST_P(WriteFileWholeTest, LeavesNoTemporaryFileAfterManyWrites) {
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(WriteFileWhole(temp_.u16("a.rtf"), std::to_string(i)));
+        ASSERT_TRUE(WriteFileWhole(temp_.u16("b.htm"), std::to_string(i)));
+    }
+    EXPECT_EQ(temp_.Read("a.rtf"), "4");
+    EXPECT_EQ(test::NamesIn(temp_.path()), (Names{"a.rtf", "b.htm"}));
+}
+
+TEST_P(CopyFileIfAbsentTest, CopiesBytesAndPermissions) {
+    const test::ScopedUmask mask(022);
+    const fs::path source = temp_.Write("Source/Logo.PNG", std::string("\x89PNG\0\r\n", 7));
+    fs::permissions(source, static_cast<fs::perms>(0750));
+    temp_.MakeFolder("Result");
+    ASSERT_TRUE(CopyFileIfAbsent(temp_.u16("source\\logo.png"), temp_.u16("Result\\Logo.PNG")));
+    EXPECT_EQ(temp_.Read("Result/Logo.PNG"), std::string("\x89PNG\0\r\n", 7));
+    EXPECT_EQ(test::ModeOf(temp_.path() / "Result/Logo.PNG"), 0750u);
+    EXPECT_EQ(test::NamesIn(temp_.path() / "Result"), Names{"Logo.PNG"});
+}
+
+TEST_P(CopyFileIfAbsentTest, CopiesAFileLargerThanOneChunk) {
+    const std::string large(200 * 1024 + 3, 'L');
+    temp_.Write("large.bin", large);
+    ASSERT_TRUE(CopyFileIfAbsent(temp_.u16("large.bin"), temp_.u16("copy.bin")));
+    EXPECT_EQ(temp_.Read("copy.bin"), large);
+}
+
+TEST_P(CopyFileIfAbsentTest, NeverReplacesAnything) {
+    temp_.Write("source.css", "new");
+    temp_.Write("Result/Style.css", "first copy");
+    temp_.MakeFolder("Result/folder.css");
+    fs::create_symlink(temp_.path() / "nowhere", temp_.path() / "Result/dangling.css");
+    for (const char* target :
+         {"Result/Style.css", "RESULT/STYLE.CSS", "Result/folder.css", "Result/dangling.css"}) {
+        SCOPED_TRACE(target);
+        EXPECT_FALSE(CopyFileIfAbsent(temp_.u16("source.css"), temp_.u16(target)));
+    }
+    EXPECT_EQ(temp_.Read("Result/Style.css"), "first copy");
+    EXPECT_FALSE(fs::exists(temp_.path() / "nowhere"));
+    EXPECT_EQ(test::NamesIn(temp_.path() / "Result"),
+              (Names{"Style.css", "dangling.css", "folder.css"}));
+}
+
+TEST_P(CopyFileIfAbsentTest, NeedsARegularSourceAndAnExistingTargetFolder) {
+    temp_.Write("source.css", "bytes");
+    temp_.MakeFolder("folder");
+    temp_.MakeFolder("Result");
+    ASSERT_EQ(mkfifo((temp_.path() / "fifo").c_str(), 0666), 0);
+    struct Case {
+        const char* source;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"missing.css", "Result/missing.css"},
+        {"folder", "Result/folder"},
+        {"fifo", "Result/fifo"},
+        {"source.css", "Result/Missing/source.css"},
+        {"source.css", "Result/"},
+        {"", "Result/empty"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.source + std::string(" -> ") + row.target);
+        const std::u16string source = *row.source ? temp_.u16(row.source) : u"";
+        EXPECT_FALSE(CopyFileIfAbsent(source, temp_.u16(row.target)));
+    }
+    EXPECT_FALSE(CopyFileIfAbsent(temp_.u16("source.css"), u""));
+    EXPECT_EQ(test::NamesIn(temp_.path() / "Result"), Names{});
+}
+
+TEST_P(CopyFileIfAbsentTest, AFailedCopyLeavesNoPartialFile) {
+    temp_.Write("large.bin", std::string(1000, 'x'));
+    temp_.MakeFolder("Result");
+    bool copied = true;
+    {
+        const test::ScopedFileSizeLimit limit(100);
+        copied = CopyFileIfAbsent(temp_.u16("large.bin"), temp_.u16("Result/large.bin"));
+    }
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(test::NamesIn(temp_.path() / "Result"), Names{});
+}
+
+}  // namespace
+}  // namespace rendalix::platform
