@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and converts the example templates in
-# examples/ into the default result folder.
+# Installs what is missing, builds, and opens the dialog when a display is
+# available; without one, converts the example templates in examples/ into the
+# default result folder with the command-line front end.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -17,8 +18,11 @@ if [ -z "$data_folder" ] && [ -n "${HOME:-}" ]; then
 fi
 result_folder="$data_folder/Quenlor Software/PolishReportTemplates/"
 
-# --- Dialog: when a display is available, the dialog will be opened here
-# --- instead of the command-line conversion below.
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x build/bin/rendalix-small ]; then
+  echo "Opening the dialog: pick $(pwd)/examples with Browse... to convert the examples."
+  exec build/bin/rendalix-small
+fi
+echo "No display found: converting examples/ with rendalix-convert instead."
 
 echo
 status=0

@@ -1,0 +1,37 @@
+#include "app/about_dlg.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/control_ids.h"
+#include "app/dialog_controls.h"
+#include "app/dialog_font.h"
+#include "app/dialog_units.h"
+
+namespace rendalix::app {
+
+namespace {
+
+// A fixed-size box with a title and a close button only.
+constexpr Qt::WindowFlags kAboutFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+}  // namespace
+
+// Dialog template 100.
+CAboutDlg::CAboutDlg(QWidget* owner) : QDialog(owner, kAboutFlags) {
+    setWindowTitle(QStringLiteral("About RendalixSmall"));
+    const DialogUnits du = DialogUnitsFor(*this);
+    setFixedSize(du.Size(170, 62));
+    AddStaticText(*this, QStringLiteral("versionLabel"),
+                  QStringLiteral("RendalixSmall, Version 1.0"), du.Rect(42, 14, 114, 8));
+    AddStaticText(*this, QStringLiteral("noticeLabel"),
+                  QStringLiteral("Converts old report templates."), du.Rect(42, 26, 114, 8));
+    QPushButton* ok = AddPushButton(*this, kIdOk, QStringLiteral("OK"), du.Rect(113, 41, 50, 14));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    ApplyFittingDialogFont(*this, du.Scale());
+    ok->setFocus();
+}
+
+}  // namespace rendalix::app

@@ -1,0 +1,33 @@
+#pragma once
+// Where the CONVERT! button and the conversion log go when the main dialog
+// changes size, and how small the window may become. Figures are pixels at
+// 96 dpi; `scale` (logical dpi / 96) scales them for other screens.
+#include <QRect>
+#include <QSize>
+
+namespace rendalix::app {
+
+struct LogAndButtonRects {
+    QRect button;
+    QRect log;
+};
+
+// The button keeps its size and a margin of 13 to the right and bottom
+// edges of the client area; the log keeps its top left corner at 11,255,
+// ends 13 before the right edge and 13 above the button.
+LogAndButtonRects ComputeLogAndButtonRects(QSize client, QSize button, double scale = 1.0);
+
+// The smallest window, frame included.
+QSize MinimumWindowSize(double scale = 1.0);
+
+// A proposed window rectangle (frame included) corrected to the minimum
+// window size: a rectangle too low gets its bottom edge pushed down, one
+// too narrow its right edge pushed out; the top left corner stays.
+QRect CorrectSizingRect(const QRect& proposed, double scale = 1.0);
+
+// The smallest client area: the minimum window size less the frame, but
+// never more than the size the dialog opens with. Frames thinner than the
+// ones the minimum was chosen for would otherwise forbid the opening size.
+QSize MinimumClientSize(QSize frameExtent, QSize openingClient, double scale = 1.0);
+
+}  // namespace rendalix::app

@@ -1,0 +1,31 @@
+#pragma once
+// What the dialog asks of the desktop: a folder browser, a file-open dialog
+// and a file browser showing a folder. Tests put their own in its place.
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace rendalix::app {
+
+class ShellServices {
+  public:
+    virtual ~ShellServices() = default;
+
+    // The folder the user picked, or nothing when the browser was cancelled.
+    virtual std::optional<QString> ChooseFolder(QWidget* owner, const QString& title) = 0;
+    // One file of any kind, or nothing when the dialog was cancelled.
+    virtual std::optional<QString> ChooseFile(QWidget* owner) = 0;
+    // Shows the folder in the desktop's file browser; failures are not reported.
+    virtual void OpenFolder(const QString& folder) = 0;
+};
+
+// The desktop's own dialogs and file browser.
+class DesktopShellServices final : public ShellServices {
+  public:
+    std::optional<QString> ChooseFolder(QWidget* owner, const QString& title) override;
+    std::optional<QString> ChooseFile(QWidget* owner) override;
+    void OpenFolder(const QString& folder) override;
+};
+
+}  // namespace rendalix::app

@@ -1,0 +1,212 @@
+// The main dialog's controls, texts, window and fonts, and the About box.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QStyle>
+#include <QTest>
+#include <climits>
+
+#include "app/about_dlg.h"
+#include "app/app_test_support.h"
+#include "app/qt_text.h"
+#include "app/rendalix_small_app.h"
+#include "conversion/result_folder.h"
+
+namespace rendalix::testing {
+namespace {
+
+using MainDialogTest = DialogTest;
+
+struct ControlCase {
+    int id;
+    const char* className;
+    const char* text;
+    QRect geometry;
+    bool visible;
+};
+
+TEST_F(MainDialogTest, HasEveryControlWithItsTextAndPlace) {
+    const ControlCase cases[] = {
+        {1004, "QLineEdit", nullptr, {11, 224, 377, 23}, true},
+        {1005, "QPushButton", "Browse...", {395, 198, 75, 23}, false},
+        {1006, "QPushButton", "Add...", {395, 96, 75, 23}, true},
+        {1002, "QPushButton", "Browse...", {395, 67, 75, 23}, true},
+        {1007, "QPushButton", "Delete", {395, 120, 75, 23}, true},
+        {1003, "QListWidget", nullptr, {11, 96, 377, 98}, true},
+        {1001, "QLineEdit", nullptr, {11, 67, 377, 23}, true},
+        {1009, "QPushButton", "CONVERT!", {314, 361, 153, 26}, true},
+        {1010, "QPlainTextEdit", nullptr, {11, 255, 456, 93}, true},
+        {1011, "QPushButton", "Open", {395, 224, 75, 23}, true},
+    };
+    for (const ControlCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        QWidget* control = dialog.GetDlgItem(c.id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_STREQ(control->metaObject()->className(), c.className);
+        if (c.text != nullptr) {
+            EXPECT_EQ(qobject_cast<QPushButton*>(control)->text(), QString(c.text));
+        }
+        EXPECT_EQ(control->geometry(), c.geometry);
+        EXPECT_EQ(control->isVisible(), c.visible);
+    }
+    EXPECT_EQ(dialog.GetDlgItem(1008), nullptr);
+}
+
+TEST_F(MainDialogTest, HasTheThreeStaticTexts) {
+    struct LabelCase {
+        const char* name;
+        const char* text;
+        QRect geometry;
+    };
+    const LabelCase cases[] = {
+        {"templateFolderLabel", "Select folder with templates to convert:", {11, 46, 195, 13}},
+        {"introductionLabel",
+         "This utility helps to convert polish report templates to new format. Select folder "
+         "with old templates and folder for new templates, then press CONVERT button.",
+         {11, 11, 459, 34}},
+        {"resultFolderLabel", "Folder for converted templates:", {12, 205, 185, 13}},
+    };
+    for (const LabelCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto* label = dialog.findChild<QLabel*>(c.name);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString(c.text));
+        EXPECT_EQ(label->geometry(), c.geometry);
+    }
+}
+
+TEST_F(MainDialogTest, TabOrderFollowsTheTemplate) {
+    const QStringList ids = {"1004", "1005", "1006", "1002", "1007",
+                             "1003", "1001", "1009", "1010", "1011"};
+    QStringList chain;
+    for (QWidget* w = dialog.nextInFocusChain(); w != &dialog; w = w->nextInFocusChain()) {
+        if (ids.contains(w->objectName())) chain << w->objectName();
+    }
+    EXPECT_EQ(chain, ids);
+    // Tab moves on from the last template control to CONVERT!.
+    Find<QWidget>(dialog, 1001)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(1009));
+}
+
+TEST_F(MainDialogTest, WindowIsResizableWithoutMinimizeOrMaximize) {
+    EXPECT_EQ(dialog.windowTitle(), "Rendalix");
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_NE(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_FALSE(dialog.windowIcon().isNull());
+    EXPECT_FALSE(dialog.m_hIcon.pixmap(32, 32).isNull());
+}
+
+TEST_F(MainDialogTest, ShowsTheDefaultResultFolderAndTakesNoTyping) {
+    auto* resultFolder = Find<QLineEdit>(dialog, 1004);
+    auto* templateFolder = Find<QLineEdit>(dialog, 1001);
+    EXPECT_EQ(resultFolder->text(), app::ToQString(conversion::GetDefaultResultFolder()));
+    EXPECT_TRUE(resultFolder->text().endsWith("/Quenlor Software/PolishReportTemplates/"));
+    EXPECT_EQ(templateFolder->text(), "");
+    for (QLineEdit* edit : {resultFolder, templateFolder}) {
+        const QString before = edit->text();
+        edit->setFocus();
+        QTest::keyClicks(edit, "typed");
+        EXPECT_EQ(edit->text(), before);
+    }
+}
+
+// Whether the text of a label or button fits it, measured in its own font.
+void ExpectTextsFit(const QWidget& window) {
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        SCOPED_TRACE(label->text().toStdString());
+        const QFontMetrics metrics(label->font());
+        const QRect box = label->contentsRect();
+        if (label->wordWrap()) {
+            const QRect needed = metrics.boundingRect(QRect(0, 0, box.width(), INT_MAX / 2),
+                                                      Qt::TextWordWrap, label->text());
+            EXPECT_LE(needed.height(), box.height());
+            EXPECT_LE(needed.width(), box.width());
+        } else {
+            EXPECT_LE(metrics.horizontalAdvance(label->text()), box.width());
+            EXPECT_LE(metrics.height(), box.height());
+        }
+    }
+    for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+        SCOPED_TRACE(button->text().toStdString());
+        const QFontMetrics metrics(button->font());
+        EXPECT_LT(metrics.horizontalAdvance(button->text()), button->width() - 8);
+        EXPECT_LT(metrics.height(), button->height() - 4);
+    }
+}
+
+TEST_F(MainDialogTest, EveryTextFitsItsControl) {
+    ExpectTextsFit(dialog);
+    // Not shrunk beyond reading.
+    EXPECT_GE(QFontMetrics(dialog.font()).height(), 10);
+}
+
+// Right-clicks the dialog's background, picks "&About Rendalix..." and, in
+// the About box, checks its texts and presses OK.
+TEST_F(MainDialogTest, AboutBoxOpensFromTheContextMenuAndClosesWithOk) {
+    QStringList menuTexts;
+    bool aboutShown = false;
+    WhenReady([&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return false;
+        for (const QAction* action : menu->actions()) menuTexts << action->text();
+        WhenReady([&] {
+            auto* about = qobject_cast<app::CAboutDlg*>(QApplication::activeModalWidget());
+            if (about == nullptr || !about->isVisible()) return false;
+            aboutShown = true;
+            EXPECT_EQ(about->windowTitle(), "About RendalixSmall");
+            EXPECT_EQ(about->findChild<QLabel*>("versionLabel")->text(),
+                      "RendalixSmall, Version 1.0");
+            EXPECT_EQ(about->findChild<QLabel*>("noticeLabel")->text(),
+                      "Converts old report templates.");
+            EXPECT_EQ(about->size(), QSize(255, 101));
+            ExpectTextsFit(*about);
+            auto* ok = about->findChild<QPushButton*>("1");
+            EXPECT_EQ(ok->text(), "OK");
+            EXPECT_TRUE(ok->isDefault());
+            QTest::mouseClick(ok, Qt::LeftButton);
+            return true;
+        });
+        QTest::keyClick(menu, Qt::Key_A);
+        return true;
+    });
+    // A right click on the background, right of the template folder's label,
+    // as the window system reports it; QTest's mouse clicks make no context
+    // menu events.
+    const QPoint background(300, 50);
+    ASSERT_EQ(dialog.childAt(background), nullptr);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, background,
+                                 dialog.mapToGlobal(background));
+    QApplication::sendEvent(&dialog, &rightClick);
+
+    EXPECT_EQ(menuTexts, QStringList{"&About Rendalix..."});
+    EXPECT_TRUE(aboutShown);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST(ApplicationTest, InitInstanceRunsTheDialogUntilItClosesAndReturnsFalse) {
+    auto* application = qobject_cast<app::CRendalixSmallApp*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    bool dialogShown = false;
+    WhenReady([&] {
+        auto* main = qobject_cast<app::CRendalixDlg*>(QApplication::activeModalWidget());
+        if (main == nullptr || !main->isVisible()) return false;
+        dialogShown = true;
+        EXPECT_EQ(main->windowTitle(), "Rendalix");
+        main->close();
+        return true;
+    });
+    EXPECT_FALSE(application->InitInstance());
+    EXPECT_TRUE(dialogShown);
+}
+
+}  // namespace
+}  // namespace rendalix::testing
