@@ -1,66 +1,28 @@
 #include "document/document_conversion.h"
 
-#include <cstddef>
-#include <optional>
 #include <utility>
 
-#include "document/html_anchor_scanner.h"
-#include "document/rtf_bookmark_scanner.h"
+#include "document/bookmark_filling.h"
+#include "document/general_properties_block.h"
 
 namespace rendalix::document {
 
-namespace {
+ConvertedDocument::ConvertedDocument(EditedText filled, std::string block, std::size_t blockOffset)
+    : filled_(std::move(filled)), block_(std::move(block)), blockOffset_(blockOffset) {}
 
-constexpr std::string_view kRtfBlockStart = "{\\*\\bkmkstart GENERAL_PROPERTIES}";
-constexpr std::string_view kRtfBlockEnd = "{\\*\\bkmkend GENERAL_PROPERTIES}";
-constexpr std::string_view kHtmlBlockStart = "<a name=\"GENERAL_PROPERTIES\">";
-constexpr std::string_view kHtmlBlockEnd = "</a>";
-constexpr std::string_view kHtmlBodyEnd = "</body>";
-
-// Where the bookmark of that name keeps its content, searched from the
-// document's first byte.
-bool FindBookmarkContent(std::string_view document, DocumentKind kind, std::string_view name,
-                         std::size_t& contentStart, std::size_t& contentEnd) {
-    contentStart = 0;
-    contentEnd = 0;
-    if (kind == DocumentKind::Rtf) return FindRtfBookmark(document, name, contentStart, contentEnd);
-    if (kind == DocumentKind::Html) return FindHtmlAnchor(document, name, contentStart, contentEnd);
-    return false;
+std::vector<std::string_view> ConvertedDocument::Pieces() const {
+    return WithPieceInserted(filled_.Pieces(), blockOffset_, block_);
 }
 
-std::string Wrapped(std::string_view before, const std::string& text, std::string_view after) {
-    std::string block;
-    block.reserve(before.size() + text.size() + after.size());
-    block += before;
-    block += text;
-    block += after;
-    return block;
+std::size_t ConvertedDocument::Size() const {
+    std::size_t size = 0;
+    for (std::string_view piece : Pieces()) size += piece.size();
+    return size;
 }
 
-// The block and the offset it goes to, so that it stands immediately before
-// the byte that was there.
-std::pair<std::string, std::size_t> GeneralPropertiesPlacement(std::string_view document,
-                                                               DocumentKind kind,
-                                                               const std::string& text) {
-    switch (kind) {
-        case DocumentKind::Rtf: {
-            // An RTF document without any "}" gets the block at its end.
-            const std::size_t lastBrace = document.rfind('}');
-            return {Wrapped(kRtfBlockStart, text, kRtfBlockEnd),
-                    lastBrace == std::string_view::npos ? document.size() : lastBrace};
-        }
-        case DocumentKind::Html: {
-            const std::size_t bodyEnd = document.find(kHtmlBodyEnd);
-            return {Wrapped(kHtmlBlockStart, text, kHtmlBlockEnd),
-                    bodyEnd == std::string_view::npos ? document.size() : bodyEnd};
-        }
-        case DocumentKind::Other:
-            break;
-    }
-    return {text, 0};
+std::string ConvertedDocument::Joined() const {
+    return JoinPieces(Pieces());
 }
-
-}  // namespace
 
 std::string BookmarkContent(const std::vector<std::u16string>& lines, DocumentKind kind) {
     std::u16string content = u"[";
@@ -72,32 +34,25 @@ std::string BookmarkContent(const std::vector<std::u16string>& lines, DocumentKi
     return ToNarrowText(content, kind);
 }
 
-void FillBookmarksByRescanning(std::string& document, DocumentKind kind,
-                               const description::BookmarkSectionMap& map) {
-    if (kind == DocumentKind::Other) return;
-    for (const auto& [key, lines] : map) {
-        const std::optional<std::string> name = ToNarrowName(key);
-        if (!name) continue;
-        std::size_t contentStart = 0;
-        std::size_t contentEnd = 0;
-        if (!FindBookmarkContent(document, kind, *name, contentStart, contentEnd)) continue;
-        document.replace(contentStart, contentEnd - contentStart, BookmarkContent(lines, kind));
-    }
+void FillBookmarks(std::string& document, DocumentKind kind,
+                   const description::BookmarkSectionMap& map) {
+    document = FillBookmarkContents(std::move(document), kind, map).text.Joined();
 }
 
-void InsertGeneralProperties(std::string& document, DocumentKind kind,
-                             std::u16string_view generalProperties) {
-    const auto [block, position] =
-        GeneralPropertiesPlacement(document, kind, ToNarrowText(generalProperties, kind));
-    document.insert(position, block);
+ConvertedDocument ConvertDocument(std::string document, DocumentKind kind,
+                                  const description::BookmarkSectionMap& map,
+                                  std::u16string_view generalProperties) {
+    FilledBookmarks filled = FillBookmarkContents(std::move(document), kind, map);
+    const std::size_t blockOffset = GeneralPropertiesPosition(filled.text.Pieces(), kind);
+    return ConvertedDocument(std::move(filled.text),
+                             GeneralPropertiesBlock(ToNarrowText(generalProperties, kind), kind),
+                             blockOffset);
 }
 
 std::string ConvertDocumentText(std::string document, DocumentKind kind,
                                 const description::BookmarkSectionMap& map,
                                 std::u16string_view generalProperties) {
-    FillBookmarksByRescanning(document, kind, map);
-    InsertGeneralProperties(document, kind, generalProperties);
-    return document;
+    return ConvertDocument(std::move(document), kind, map, generalProperties).Joined();
 }
 
 }  // namespace rendalix::document

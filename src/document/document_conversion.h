@@ -1,13 +1,40 @@
 #pragma once
 // Converting the bytes of one template document in memory.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "description/description_analysis.h"
+#include "document/edited_text.h"
 #include "document/narrow_text.h"
 
 namespace rendalix::document {
+
+// A converted document, kept as the template document, its replaced
+// bookmark contents and the GENERAL_PROPERTIES block, so that it can be
+// written out piece by piece without being joined first.
+class ConvertedDocument {
+  public:
+    ConvertedDocument(EditedText filled, std::string block, std::size_t blockOffset);
+
+    // The converted document's bytes as consecutive pieces, which point into
+    // this object.
+    std::vector<std::string_view> Pieces() const;
+    std::size_t Size() const;
+    // The converted document as one string.
+    std::string Joined() const;
+
+  private:
+    EditedText filled_;
+    std::string block_;
+    std::size_t blockOffset_;
+};
+
+// What ConvertDocumentText gives, as pieces.
+ConvertedDocument ConvertDocument(std::string document, DocumentKind kind,
+                                  const description::BookmarkSectionMap& map,
+                                  std::u16string_view generalProperties);
 
 // Fills the content of every bookmark (RTF) or anchor (HTML) that the map
 // names with "[line;line;]" and inserts the GENERAL_PROPERTIES block. A
@@ -24,17 +51,11 @@ std::string ConvertDocumentText(std::string document, DocumentKind kind,
 std::string BookmarkContent(const std::vector<std::u16string>& lines, DocumentKind kind);
 
 // Replaces the content of every bookmark or anchor that the map names, one
-// entry after another in map order, each entry searching the whole document
-// from its first byte as the entries before it left it. A name that can't be
-// written as bytes, or that the document lacks, changes nothing. Kind Other
-// is left alone. This is the plain method: every entry rescans the document.
-void FillBookmarksByRescanning(std::string& document, DocumentKind kind,
-                               const description::BookmarkSectionMap& map);
-
-// Inserts the GENERAL_PROPERTIES block: RTF before the last "}" (at the end
-// when there is none), HTML before the first "</body>" (at the end when there
-// is none), Other the bare text before the first byte.
-void InsertGeneralProperties(std::string& document, DocumentKind kind,
-                             std::u16string_view generalProperties);
+// entry after another in map order, each entry found as a search of the whole
+// document from its first byte would find it in the document as the entries
+// before it left it. A name that can't be written as bytes, or that the
+// document lacks, changes nothing. Kind Other is left alone.
+void FillBookmarks(std::string& document, DocumentKind kind,
+                   const description::BookmarkSectionMap& map);
 
 }  // namespace rendalix::document

@@ -1,0 +1,77 @@
+#include "document/edited_text.h"
+
+#include <iterator>
+#include <utility>
+
+namespace rendalix::document {
+
+EditedText::EditedText(std::string text) : text_(std::move(text)) {}
+
+bool EditedText::Replace(std::size_t start, std::size_t end, std::string&& content) {
+    const auto first = replacements_.lower_bound(start);
+    if (first != replacements_.begin() && std::prev(first)->second.end > start) return false;
+    auto last = first;
+    for (; last != replacements_.end() && last->first <= end; ++last) {
+        if (last->second.end > end) return false;
+    }
+    replacements_.erase(first, last);
+    replacements_.emplace(start, Replacement{end, std::move(content)});
+    return true;
+}
+
+std::size_t EditedText::ReplacedRangeEnd(std::size_t offset) const {
+    auto after = replacements_.upper_bound(offset);
+    if (after == replacements_.begin()) return std::string::npos;
+    const auto& [start, replacement] = *std::prev(after);
+    return start <= offset && offset < replacement.end ? replacement.end : std::string::npos;
+}
+
+bool EditedText::IsIntact(std::size_t start, std::size_t end) const {
+    if (start >= end) return true;
+    const auto atOrAfter = replacements_.lower_bound(start);
+    if (atOrAfter != replacements_.begin() && std::prev(atOrAfter)->second.end > start) {
+        return false;
+    }
+    if (atOrAfter != replacements_.end() && atOrAfter->first == start &&
+        atOrAfter->second.end > start) {
+        return false;
+    }
+    const auto after = replacements_.upper_bound(start);
+    return after == replacements_.end() || after->first >= end;
+}
+
+std::vector<std::string_view> EditedText::Pieces() const {
+    const std::string_view text = text_;
+    std::vector<std::string_view> pieces;
+    pieces.reserve(2 * replacements_.size() + 1);
+    std::size_t offset = 0;
+    for (const auto& [start, replacement] : replacements_) {
+        if (start > offset) pieces.push_back(text.substr(offset, start - offset));
+        if (!replacement.content.empty()) pieces.push_back(replacement.content);
+        offset = replacement.end;
+    }
+    if (offset < text.size()) pieces.push_back(text.substr(offset));
+    return pieces;
+}
+
+std::string EditedText::Joined() const {
+    return JoinPieces(Pieces());
+}
+
+void EditedText::ApplyEdits() {
+    if (replacements_.empty()) return;
+    std::string edited = Joined();
+    replacements_.clear();
+    text_ = std::move(edited);
+}
+
+std::string JoinPieces(const std::vector<std::string_view>& pieces) {
+    std::size_t size = 0;
+    for (std::string_view piece : pieces) size += piece.size();
+    std::string joined;
+    joined.reserve(size);
+    for (std::string_view piece : pieces) joined += piece;
+    return joined;
+}
+
+}  // namespace rendalix::document

@@ -1,0 +1,130 @@
+#include "document/rtf_bookmark_index.h"
+
+#include <unordered_map>
+
+#include "document/rtf_bookmark_scanner.h"
+
+namespace rendalix::document {
+
+namespace {
+
+constexpr std::string_view kStartKeyword = "\\bkmkstart";
+constexpr std::string_view kEndKeyword = "\\bkmkend";
+constexpr std::string_view kDestinationMark = "\\*";
+constexpr std::string_view kKeywordStem = "\\bkmk";
+
+bool IsRtfBlank(char byte) {
+    return byte == ' ' || byte == '\r' || byte == '\n';
+}
+
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+    while (!text.empty() && IsRtfBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool BytesAt(std::string_view text, std::size_t offset, std::string_view expected) {
+    return offset <= text.size() && text.substr(offset).starts_with(expected);
+}
+
+// "{", "\*", a bookmark keyword and the blanks around them: the part of a
+// group that comes before its name.
+struct GroupHead {
+    bool matched = false;
+    bool isStart = false;
+    std::size_t nameStart = 0;
+};
+
+GroupHead ReadGroupHead(std::string_view text, std::size_t open) {
+    std::size_t p = SkipRtfBlanks(text, open + 1);
+    if (!BytesAt(text, p, kDestinationMark)) return {};
+    p = SkipRtfBlanks(text, p + kDestinationMark.size());
+    if (BytesAt(text, p, kStartKeyword)) {
+        return {true, true, SkipRtfBlanks(text, p + kStartKeyword.size())};
+    }
+    if (BytesAt(text, p, kEndKeyword)) {
+        return {true, false, SkipRtfBlanks(text, p + kEndKeyword.size())};
+    }
+    return {};
+}
+
+// The offset of the first "{" or "}" at or after `offset`, or npos.
+std::size_t NextBrace(std::string_view text, std::size_t offset) {
+    for (; offset < text.size(); ++offset) {
+        if (text[offset] == '{' || text[offset] == '}') return offset;
+    }
+    return std::string_view::npos;
+}
+
+// A brace-free name stands between the keyword and the first "}" after it,
+// maybe followed by blanks: so the name without its trailing blanks (its
+// core) is that stretch without its trailing blanks.
+using NamesByCore = std::unordered_map<std::string_view, std::vector<std::size_t>>;
+
+NamesByCore SearchableNamesByCore(const std::vector<std::string>& names) {
+    NamesByCore byCore;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (RtfBookmarkIndex::CanSearch(names[i])) {
+            byCore[WithoutTrailingBlanks(names[i])].push_back(i);
+        }
+    }
+    return byCore;
+}
+
+}  // namespace
+
+bool RtfBookmarkIndex::CanSearch(std::string_view name) {
+    return name.find_first_of("{}") == std::string_view::npos;
+}
+
+bool RtfBookmarkIndex::MayHoldMarkers(std::string_view content) {
+    return content.find(kKeywordStem) != std::string_view::npos;
+}
+
+RtfBookmarkIndex::RtfBookmarkIndex(std::string_view text, const std::vector<std::string>& names)
+    : startGroups_(names.size()), endGroups_(names.size()) {
+    const NamesByCore byCore = SearchableNamesByCore(names);
+    if (byCore.empty()) return;
+
+    for (std::size_t open = text.find('{'); open != std::string_view::npos;
+         open = text.find('{', open + 1)) {
+        const GroupHead head = ReadGroupHead(text, open);
+        if (!head.matched) continue;
+        const std::size_t brace = NextBrace(text, head.nameStart);
+        if (brace == std::string_view::npos || text[brace] != '}') continue;
+        const std::string_view core =
+            WithoutTrailingBlanks(text.substr(head.nameStart, brace - head.nameStart));
+        const auto candidates = byCore.find(core);
+        if (candidates == byCore.end()) continue;
+        for (std::size_t name : candidates->second) {
+            std::size_t groupEnd = 0;
+            const std::string_view keyword = head.isStart ? kStartKeyword : kEndKeyword;
+            // The name's own trailing blanks must be the document's, and the
+            // group's "}" must not be the document's last byte.
+            if (!MatchBookmarkGroup(text, open, keyword, names[name], groupEnd)) continue;
+            auto& groups = head.isStart ? startGroups_[name] : endGroups_[name];
+            groups.push_back(Group{open, groupEnd});
+        }
+    }
+}
+
+BookmarkSearch RtfBookmarkIndex::Find(std::size_t name, const EditedText& text) const {
+    const auto openOf = [](const Group& g) { return g.open; };
+
+    const std::vector<Group>& starts = startGroups_[name];
+    const std::size_t s = FirstRemainingMarker(starts, 0, text, openOf);
+    if (s == starts.size()) return BookmarkSearch::NotFound();
+    const Group& start = starts[s];
+    if (!text.IsIntact(start.open, start.end)) return BookmarkSearch::Undecided();
+
+    const std::vector<Group>& ends = endGroups_[name];
+    const std::size_t e =
+        FirstRemainingMarker(ends, FirstMarkerFrom(ends, start.end, openOf), text, openOf);
+    // No end group after the first start group: a later start group can't
+    // have one either, so the bookmark is not found.
+    if (e == ends.size()) return BookmarkSearch::NotFound();
+    const Group& end = ends[e];
+    if (!text.IsIntact(end.open, end.end)) return BookmarkSearch::Undecided();
+    return BookmarkSearch::Found(start.end, end.open);
+}
+
+}  // namespace rendalix::document
