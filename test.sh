@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: first a plain build,
-# then the same tests built with the address and undefined-behaviour sanitizers.
+# a short fuzz run of every fuzz target, then the same tests built with the
+# address and undefined-behaviour sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -18,6 +19,9 @@ run_suite() {
 
 echo "== Plain build =="
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+echo "== Fuzz smoke (libFuzzer, fixed number of runs per target) =="
+scripts/fuzz --smoke
 
 echo "== Sanitized build (address, undefined) =="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -1,0 +1,199 @@
+// rendalix-convert killed in the middle of a run over large templates: the
+// result folder then holds whole result files only, never a partial one or a
+// temporary file, and the next run completes the work.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <charconv>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/background_program.h"
+#include "cli/program_runner.h"
+#include "conversion/tree_snapshot.h"
+#include "support/temp_folder.h"
+
+namespace rendalix::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+const std::string kProgram = RENDALIX_CONVERT_PROGRAM;
+constexpr int kTemplateCount = 3;
+constexpr std::size_t kDocumentSize = 20 * 1024 * 1024;
+constexpr std::size_t kStaticFileSize = 8 * 1024 * 1024;
+const std::string kStaticFileName = "large-static.bin";
+const std::string kOldResult = "result of an earlier run";
+
+// Enough lines of RTF text to make up the size; each template gets lines of
+// its own, so that one template's result can't pass for another's.
+std::string RtfBody(int templateNumber, std::size_t size) {
+    const std::string lineStart = "\\par template " + std::to_string(templateNumber) + ", line ";
+    std::string body;
+    body.reserve(size + 64);
+    char number[16];
+    for (unsigned line = 0; body.size() < size; ++line) {
+        body += lineStart;
+        body.append(number, std::to_chars(number, number + sizeof number, line).ptr);
+        body += "\r\n";
+    }
+    return body;
+}
+
+std::string StaticFileBytes() {
+    std::string bytes(kStaticFileSize, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 4096);
+    return bytes;
+}
+
+// Writes template `number` into the folder and returns its result file's name
+// and bytes. The middle template also brings a large static file.
+std::pair<std::string, std::string> WriteLargeTemplate(const TempFolder& library, int number) {
+    const std::string name = "large" + std::to_string(number);
+    const bool withStaticFile = number == 1;
+    library.Write("templates/" + name + ".ini",
+                  "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=" + name +
+                      ".rtf\r\n[NAME]\r\nField=Name " + std::to_string(number) + "\r\n" +
+                      (withStaticFile ? "[StaticFiles]\r\n" + kStaticFileName + "\r\n" : ""));
+    const std::string body = RtfBody(number, kDocumentSize);
+    library.Write("templates/" + name + ".rtf",
+                  "{\\rtf1 {\\*\\bkmkstart NAME}x{\\*\\bkmkend NAME}" + body + "}");
+    const std::string generalProperties =
+        "[ReportType=PolishRTF;TemplateRTF=" + name + ".rtf;" +
+        (withStaticFile ? "StaticFiles=" + kStaticFileName + ";" : "") + "]";
+    return {"LARGE" + std::to_string(number) + ".RTF",
+            "{\\rtf1 {\\*\\bkmkstart NAME}[Field=Name " + std::to_string(number) +
+                ";]{\\*\\bkmkend NAME}" + body + "{\\*\\bkmkstart GENERAL_PROPERTIES}" +
+                generalProperties + "{\\*\\bkmkend GENERAL_PROPERTIES}}"};
+}
+
+// When to kill the program: once this many result files are whole, and then
+// after a delay. Old results may stand in the result folder before the run.
+struct KillMoment {
+    const char* name;
+    int wholeResultsBeforeKill;
+    milliseconds delayAfterThat;
+    bool oldResultsPresent;
+};
+
+void PrintTo(const KillMoment& moment, std::ostream* out) {
+    *out << moment.name;
+}
+
+class InterruptedRunTest : public ::testing::TestWithParam<KillMoment> {
+  protected:
+    // The large templates are made once for all moments.
+    static void SetUpTestSuite() {
+        library_ = std::make_unique<TempFolder>();
+        expected_ = std::make_unique<std::map<std::string, std::string>>();
+        for (int number = 0; number < kTemplateCount; ++number) {
+            expected_->insert(WriteLargeTemplate(*library_, number));
+        }
+        const std::string staticBytes = StaticFileBytes();
+        library_->Write("templates/" + kStaticFileName, staticBytes);
+        expected_->emplace(kStaticFileName, staticBytes);
+    }
+
+    static void TearDownTestSuite() {
+        expected_.reset();
+        library_.reset();
+    }
+
+    std::vector<std::string> Arguments() const {
+        return {"-o", output_.path().string(), (library_->path() / "templates").string()};
+    }
+
+    // How many expected files stand in the result folder with their full size.
+    int WholeResults() const {
+        int whole = 0;
+        for (const auto& [name, bytes] : *expected_) {
+            struct stat status {};
+            if (stat((output_.path() / name).c_str(), &status) == 0 &&
+                static_cast<std::size_t>(status.st_size) == bytes.size()) {
+                ++whole;
+            }
+        }
+        return whole;
+    }
+
+    // Every file in the result folder is an expected one with exactly its
+    // bytes, or (where allowed) an old result left as it was.
+    void ExpectOnlyWholeFiles(bool oldResultsAllowed) const {
+        for (const fs::directory_entry& entry : fs::directory_iterator(output_.path())) {
+            const std::string name = entry.path().filename().string();
+            SCOPED_TRACE(name);
+            EXPECT_FALSE(IsTemporaryName(name)) << "temporary file left";
+            const auto expected = expected_->find(name);
+            if (expected == expected_->end()) {
+                ADD_FAILURE() << "unexpected entry";
+                continue;
+            }
+            if (!entry.is_regular_file() || entry.is_symlink()) {
+                ADD_FAILURE() << "not a regular file";
+                continue;
+            }
+            const std::string bytes = FileBytes(entry.path());
+            if (oldResultsAllowed && bytes == kOldResult) continue;
+            ExpectSameBytes(bytes, expected->second, name);
+        }
+    }
+
+    static std::unique_ptr<TempFolder> library_;
+    static std::unique_ptr<std::map<std::string, std::string>> expected_;
+    TempFolder output_;
+};
+
+std::unique_ptr<TempFolder> InterruptedRunTest::library_;
+std::unique_ptr<std::map<std::string, std::string>> InterruptedRunTest::expected_;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, InterruptedRunTest,
+    ::testing::Values(KillMoment{"BeforeAnyResult", 0, milliseconds(100), false},
+                      KillMoment{"RightAfterTheFirstResult", 1, milliseconds(0), false},
+                      KillMoment{"SoonAfterTheFirstResult", 1, milliseconds(50), false},
+                      KillMoment{"RightAfterTheSecondResult", 2, milliseconds(0), false},
+                      KillMoment{"WhileReplacingOldResults", 1, milliseconds(0), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(InterruptedRunTest, LeavesOnlyWholeResultsAndTheNextRunCompletes) {
+    const KillMoment& moment = GetParam();
+    if (moment.oldResultsPresent) {
+        for (int number = 0; number < kTemplateCount; ++number) {
+            output_.Write("LARGE" + std::to_string(number) + ".RTF", kOldResult);
+        }
+    }
+
+    {
+        BackgroundProgram program(kProgram, Arguments(), library_->path());
+        while (!program.HasEnded() && WholeResults() < moment.wholeResultsBeforeKill) {
+            std::this_thread::sleep_for(milliseconds(1));
+        }
+        std::this_thread::sleep_for(moment.delayAfterThat);
+        program.Kill();
+        // Whether the kill came before the program's own end depends on the
+        // machine's speed; the result folder must be sound either way.
+        RecordProperty("killed", program.WasKilled() ? "yes" : "no (the run had ended)");
+    }
+    RecordProperty("whole results after the kill", WholeResults());
+    {
+        SCOPED_TRACE("after the kill");
+        ExpectOnlyWholeFiles(moment.oldResultsPresent);
+    }
+
+    const ProgramRun rerun = RunProgram(kProgram, Arguments());
+    EXPECT_EQ(rerun.exitCode, 0) << rerun.out << rerun.err;
+    {
+        SCOPED_TRACE("after the next run");
+        ExpectOnlyWholeFiles(false);
+        EXPECT_EQ(WholeResults(), kTemplateCount + 1);
+    }
+}
+
+}  // namespace
+}  // namespace rendalix::testing

@@ -1,0 +1,58 @@
+// Bad template libraries through the conversion run: every bad template is
+// reported in its log line, loses nothing and stops nothing.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "conversion/bad_input_cases.h"
+#include "conversion/conversion_run.h"
+#include "conversion/test_host.h"
+#include "platform/platform_test_helpers.h"
+#include "support/temp_folder.h"
+
+namespace rendalix::testing {
+namespace {
+
+using conversion::RunConversion;
+using conversion::RunStatus;
+
+class BadInputRunTest : public ::testing::TestWithParam<BadInputCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Conversion, BadInputRunTest, ::testing::ValuesIn(BadInputCases()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_P(BadInputRunTest, ReportsTheBadTemplateAndConvertsTheNext) {
+    const BadInputCase& testCase = GetParam();
+    if (!testCase.knownFault.empty()) GTEST_SKIP() << "known fault: " << testCase.knownFault;
+    if (const std::string reason = testCase.unsupportedReason(); !reason.empty()) {
+        GTEST_SKIP() << reason;
+    }
+    const TempFolder root;
+    testCase.build(root);
+    WriteGoodTemplate(root);
+    const TreeSnapshot before = SnapshotTree(root.path());
+
+    TestHost host;
+    host.resultFolder = root.u16(testCase.resultFolder);
+    host.templates = {{u"bad.ini", root.u16(std::string(kTemplatesFolder) + "/bad.ini")},
+                      {u"good.ini", root.u16(std::string(kTemplatesFolder) + "/good.ini")}};
+    RunStatus status = RunStatus::Finished;
+    {
+        std::optional<platform::test::ScopedFileSizeLimit> limit;
+        if (testCase.fileSizeLimit != 0) limit.emplace(testCase.fileSizeLimit);
+        status = RunConversion(host);
+    }
+
+    EXPECT_EQ(status,
+              testCase.resultFolderFails ? RunStatus::FolderNotCreated : RunStatus::Finished);
+    EXPECT_EQ(U8(host.log), ExpectedLog(testCase, U8(root.u16(kTemplatesFolder)),
+                                        U8(root.u16(testCase.resultFolder))));
+    const OutcomeCounts counts = ExpectedCounts(testCase);
+    EXPECT_EQ(host.m_nConverted, counts.converted);
+    EXPECT_EQ(host.m_nSkipped, counts.skipped);
+    EXPECT_EQ(host.m_nErrors, counts.errors);
+    ExpectOnlyExpectedResults(root, before, testCase);
+}
+
+}  // namespace
+}  // namespace rendalix::testing
