@@ -8,7 +8,6 @@ namespace rendalix::document {
 namespace {
 
 constexpr std::string_view kAttribute = "name=\"";
-constexpr std::string_view kTagEnd = "\">";
 constexpr std::string_view kAnchorOpening = "<a";
 constexpr std::string_view kAnchorClosing = "</a>";
 
