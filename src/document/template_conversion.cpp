@@ -78,11 +78,13 @@ TemplateResult ConvertTemplateDocument(const description::BookmarkSectionMap& ma
         return Failure(u"failed (error reading template file ", templatePath, u")");
     }
 
-    document = ConvertDocumentText(std::move(document), kind, map, generalProperties);
+    // Written piece by piece: joining would copy the whole document once more.
+    const ConvertedDocument converted =
+        ConvertDocument(std::move(document), kind, map, generalProperties);
 
     // The result folder is flat: the template's own folders are not kept.
     const std::u16string resultPath = resultFolder + parts.fileName + parts.extension;
-    if (!platform::WriteFileWhole(resultPath, document)) {
+    if (!platform::WriteFileWhole(resultPath, converted.Pieces())) {
         return Failure(u"failed (error creating result template file ", resultPath, u")");
     }
     return Result(TemplateOutcome::Converted, u"converted successfully");

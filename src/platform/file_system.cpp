@@ -3,11 +3,11 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <optional>
 
+#include "platform/folder_listing_cache.h"
 #include "platform/path.h"
 #include "platform/text_encoding.h"
 
@@ -31,45 +31,25 @@ bool IsDotEntry(std::string_view name) {
     return name == "." || name == "..";
 }
 
-char FoldAsciiCase(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// Bytes of A..Z and a..z never occur inside a multi-byte UTF-8 sequence, so
-// folding bytes compares the names' letters A to Z without regard to case.
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return FoldAsciiCase(x) == FoldAsciiCase(y); });
-}
-
-// The first entry of the folder, in byte order of the names, whose name equals
-// the part ignoring the case of A to Z.
-std::optional<std::string> FindEntryIgnoringCase(const std::string& folder, std::string_view part) {
-    OpenFolder entries(opendir(folder.empty() ? "." : folder.c_str()));
-    if (!entries) return std::nullopt;
-    std::optional<std::string> first;
-    while (const dirent* entry = readdir(entries.get())) {
-        const std::string_view name = entry->d_name;
-        if (!EqualIgnoringAsciiCase(name, part)) continue;
-        // std::string compares its bytes as unsigned char: plain byte order.
-        if (!first || name < *first) first = std::string(name);
-    }
-    return first;
-}
-
 // The path with each part that doesn't exist as written replaced by the
 // folder entry that matches it ignoring case. From the first part that
-// matches nothing on, the parts stay as given.
+// matches nothing on, the parts stay as given. The whole path as given is
+// known not to exist.
 std::string MatchLetterCase(const std::string& given) {
     std::string result;
     bool lookingUp = true;
+    bool replacedAny = false;
     std::size_t start = 0;
     for (;;) {
         std::size_t end = given.find('/', start);
         if (end == std::string::npos) end = given.size();
         std::string part = given.substr(start, end - start);
-        if (lookingUp && !part.empty() && !IsDotEntry(part) && !ExistsNative(result + part)) {
+        // With nothing replaced yet, the last part leads to the missing path itself.
+        const bool knownMissing = end == given.size() && !replacedAny;
+        if (lookingUp && !part.empty() && !IsDotEntry(part) &&
+            (knownMissing || !ExistsNative(result + part))) {
             if (std::optional<std::string> match = FindEntryIgnoringCase(result, part)) {
+                replacedAny = replacedAny || *match != part;
                 part = std::move(*match);
             } else {
                 lookingUp = false;
@@ -80,6 +60,15 @@ std::string MatchLetterCase(const std::string& given) {
         result += '/';
         start = end + 1;
     }
+}
+
+// Whether a folder entry is a folder, or a link to one. The type the folder
+// reports saves looking at the entry itself; links and unknown types need it.
+bool IsFolderEntry(DIR* folder, const dirent& entry) {
+    if (entry.d_type == DT_DIR) return true;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+    struct stat status;
+    return fstatat(dirfd(folder), entry.d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
 }
 
 std::string NativeString(std::u16string_view path) {
@@ -118,7 +107,10 @@ bool IsFolder(std::u16string_view path) {
 bool CreateFolder(std::u16string_view path) {
     if (path.empty()) return false;
     const std::string native = NativeString(path);
-    if (mkdir(native.c_str(), 0777) == 0) return true;
+    if (mkdir(native.c_str(), 0777) == 0) {
+        NoteNewFolderEntry(native);
+        return true;
+    }
     struct stat status;
     return errno == EEXIST && stat(native.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
@@ -134,9 +126,7 @@ std::vector<FolderEntry> ListFolder(std::u16string_view folder) {
         if (entry == nullptr) break;
         const std::string_view name = entry->d_name;
         if (IsDotEntry(name)) continue;
-        struct stat status;
-        const bool isFolder = fstatat(dirfd(entries.get()), entry->d_name, &status, 0) == 0 &&
-                              S_ISDIR(status.st_mode);
+        const bool isFolder = IsFolderEntry(entries.get(), *entry);
         result.push_back(FolderEntry{Utf8ToUtf16(name), JoinFolderAndName(folder, name), isFolder});
     }
     if (errno != 0) result.clear();

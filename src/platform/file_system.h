@@ -44,6 +44,9 @@ bool CreateFolder(std::u16string_view path);
 // existing target has no write permission in its mode bits, or any write fails.
 bool WriteFileWhole(std::u16string_view path, std::string_view bytes);
 
+// The same for bytes in pieces, written one after the other as if joined.
+bool WriteFileWhole(std::u16string_view path, const std::vector<std::string_view>& pieces);
+
 // Copies a regular file to a target that must not exist yet. Never replaces an
 // existing target and creates no folder; a failed copy leaves no partial target.
 bool CopyFileIfAbsent(std::u16string_view source, std::u16string_view target);

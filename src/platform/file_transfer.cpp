@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -18,6 +20,13 @@ namespace rendalix::platform {
 namespace fs = std::filesystem;
 
 namespace {
+
+std::size_t PhysicalMemoryBytes() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0) return SIZE_MAX;
+    return static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize);
+}
 
 constexpr mode_t kNewFileMode = 0666;  // the umask takes off what the user doesn't want
 constexpr mode_t kPermissionBits = 07777;
@@ -82,21 +91,33 @@ ReadStatus ReadRegularFile(std::u16string_view path, std::string& bytes) {
     const posix::FileDescriptor file = posix::OpenRegularFileForReading(ToNativePath(path), status);
     if (!file.isOpen()) return ReadStatus::NotOpened;
     const auto sizeAtOpen = static_cast<std::size_t>(status.st_size);
-    if (!posix::ReadToEnd(file.get(), bytes, sizeAtOpen) || bytes.size() < sizeAtOpen) {
-        bytes.clear();
-        return ReadStatus::ReadError;
+    // A file larger than the machine's memory can't be held whole: say so
+    // instead of failing the allocation (sparse files make this cheap to meet).
+    if (sizeAtOpen > PhysicalMemoryBytes()) return ReadStatus::ReadError;
+    try {
+        if (posix::ReadToEnd(file.get(), bytes, sizeAtOpen) && bytes.size() >= sizeAtOpen) {
+            return ReadStatus::Ok;
+        }
+    } catch (const std::bad_alloc&) {
+        // Too large for the memory left: reported like any unreadable file.
     }
-    return ReadStatus::Ok;
+    bytes.clear();
+    bytes.shrink_to_fit();
+    return ReadStatus::ReadError;
 }
 
 bool WriteFileWhole(std::u16string_view path, std::string_view bytes) {
+    return WriteFileWhole(path, std::vector<std::string_view>{bytes});
+}
+
+bool WriteFileWhole(std::u16string_view path, const std::vector<std::string_view>& pieces) {
     if (path.empty()) return false;
     const std::optional<WriteTarget> target = CheckWriteTarget(ToNativePath(path));
     if (!target) return false;
     std::optional<StagedFile> staged = StagedFile::Create(target->path.parent_path(), kNewFileMode);
     if (!staged) return false;
     if (target->previousMode && fchmod(staged->fd(), *target->previousMode) != 0) return false;
-    return posix::WriteAll(staged->fd(), bytes) && staged->PublishReplacing(target->path);
+    return posix::WriteAll(staged->fd(), pieces) && staged->PublishReplacing(target->path);
 }
 
 bool CopyFileIfAbsent(std::u16string_view source, std::u16string_view target) {

@@ -1,11 +1,17 @@
 #include "platform/posix_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/mman.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace rendalix::platform::posix {
 
@@ -19,6 +25,46 @@ ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
         const ssize_t count = read(fd, buffer, size);
         if (count >= 0 || errno != EINTR) return count;
     }
+}
+
+// From this size on, the room for a file's bytes is mapped in one call
+// rather than page by page as it is first written: thousands of separate page
+// faults cost far more, above all in a virtual machine.
+constexpr std::size_t kPrefaultFrom = 1024 * 1024;
+
+// Makes room for `size` more bytes, mapping the memory in at once when it is
+// big. Only a hint to the kernel: where it is not understood nothing changes.
+void MakeRoom(std::string& bytes, std::size_t size) {
+#ifdef MADV_POPULATE_WRITE
+    if (size < kPrefaultFrom) return;
+    bytes.reserve(bytes.size() + size);
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(bytes.data() + bytes.size());
+    const std::uintptr_t begin = (start + page - 1) / page * page;
+    const std::uintptr_t end =
+        reinterpret_cast<std::uintptr_t>(bytes.data() + bytes.capacity()) / page * page;
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)bytes;
+    (void)size;
+#endif
+}
+
+// The most pieces one writev() takes.
+constexpr std::size_t kMaxPiecesPerWrite = IOV_MAX;
+
+// The next pieces to write, starting `skip` bytes into the first one.
+std::vector<iovec> NextPieces(std::span<const std::string_view> pieces, std::size_t skip) {
+    std::vector<iovec> batch;
+    batch.reserve(std::min(pieces.size(), kMaxPiecesPerWrite));
+    for (std::string_view piece : pieces) {
+        if (batch.size() == kMaxPiecesPerWrite) break;
+        piece.remove_prefix(std::exchange(skip, 0));
+        if (piece.empty()) continue;
+        // writev() only reads the bytes; iovec has no const member.
+        batch.push_back(iovec{const_cast<char*>(piece.data()), piece.size()});
+    }
+    return batch;
 }
 
 }  // namespace
@@ -61,6 +107,7 @@ FileDescriptor OpenRegularFileForReading(const std::filesystem::path& path, stru
 bool ReadToEnd(int fd, std::string& bytes, std::size_t sizeHint) {
     std::size_t used = bytes.size();
     // One byte more than expected, so that the read that finds the end needs no new room.
+    MakeRoom(bytes, sizeHint + 1);
     bytes.resize(used + sizeHint + 1);
     for (;;) {
         if (used == bytes.size()) bytes.resize(used + kChunkSize);
@@ -83,6 +130,35 @@ bool WriteAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(count));
     }
     return true;
+}
+
+bool WriteAll(int fd, std::span<const std::string_view> pieces) {
+    std::size_t skip = 0;  // bytes of pieces.front() already written
+    for (;;) {
+        while (!pieces.empty() && pieces.front().size() == skip) {
+            pieces = pieces.subspan(1);
+            skip = 0;
+        }
+        if (pieces.empty()) return true;
+        const std::vector<iovec> batch = NextPieces(pieces, skip);
+        const ssize_t count = writev(fd, batch.data(), static_cast<int>(batch.size()));
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        // A short write ends anywhere, even inside a piece.
+        auto written = static_cast<std::size_t>(count);
+        while (written > 0 && !pieces.empty()) {
+            const std::size_t rest = pieces.front().size() - skip;
+            if (written < rest) {
+                skip += written;
+                break;
+            }
+            written -= rest;
+            pieces = pieces.subspan(1);
+            skip = 0;
+        }
+    }
 }
 
 bool CopyToEnd(int from, int to, std::size_t& copied) {

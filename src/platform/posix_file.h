@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,10 @@ bool ReadToEnd(int fd, std::string& bytes, std::size_t sizeHint);
 
 // Writes all bytes. False on a write error.
 bool WriteAll(int fd, std::string_view bytes);
+
+// Writes the pieces one after the other, as if joined, with few system calls.
+// False on a write error.
+bool WriteAll(int fd, std::span<const std::string_view> pieces);
 
 // Copies everything up to the end of one file into the other; the number of
 // bytes copied goes to copied. False on a read or write error.

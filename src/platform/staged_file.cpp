@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/folder_listing_cache.h"
+
 namespace rendalix::platform {
 
 namespace fs = std::filesystem;
@@ -89,10 +91,12 @@ bool StagedFile::PublishAsNew(const fs::path& target) {
                    AT_SYMLINK_FOLLOW) != 0) {
             return false;
         }
+        NoteNewFolderEntry(target);
         return file_.Close();
     }
     const bool linked = link(temporaryName_.c_str(), target.c_str()) == 0;
     RemoveTemporaryName();
+    if (linked) NoteNewFolderEntry(target);
     return linked;
 }
 
@@ -101,11 +105,15 @@ bool StagedFile::PublishReplacing(const fs::path& target) {
     if (!Finish() || !GiveTemporaryName()) return false;
     if (rename(temporaryName_.c_str(), target.c_str()) != 0) return false;
     temporaryName_.clear();
+    NoteNewFolderEntry(target);
     return true;
 }
 
 bool StagedFile::Finish() {
-    if (fsync(fd()) != 0) return false;
+    // No fsync: a file is whole or absent for anyone reading it, even when this
+    // process is killed, because it appears under its name only by a link or a
+    // rename once all its bytes are written. Surviving a power cut is left to
+    // the file system, as with any copy.
     return temporaryName_.empty() || file_.Close();
 }
 

@@ -39,7 +39,7 @@ class StagedFile {
     StagedFile(posix::FileDescriptor file, std::filesystem::path folder,
                std::filesystem::path temporaryName);
 
-    // Flushes the bytes to the disk and, for a named file, closes it.
+    // Ends the writing: closes a named file, so that it can be renamed.
     bool Finish();
     // Makes sure the file has a name in the folder (links an unnamed one).
     bool GiveTemporaryName();

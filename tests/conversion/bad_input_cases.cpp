@@ -86,13 +86,6 @@ void MakeSparseGiant(const TempFolder& root, const std::string& relative) {
     fs::resize_file(root.Write(relative, ""), std::uintmax_t{1} << 40);
 }
 
-// What happens today when a file is too large to read into memory.
-const std::string kFaultOfHugeFiles =
-    "ReadRegularFile (src/platform/file_transfer.cpp) sizes its buffer by the file's length "
-    "(posix::ReadToEnd); for a file larger than memory std::bad_alloc escapes through "
-    "DescriptionFile::Load / ConvertTemplateDocument and RunConversion, and rendalix-convert "
-    "aborts (exit 134) before the next template and the summary";
-
 std::string Utf16LittleEndianWithMark(std::u16string_view text) {
     std::string bytes = "\xFF\xFE";
     for (const char16_t unit : text) {
@@ -207,12 +200,10 @@ std::vector<BadInputCase> DescriptionCases() {
          .badResult = kConverted,
          .badResultFiles = {{"BAD.RTF", ConvertedBadRtfWith("[ReportType=PolishRTF;Title=A;B;"
                                                             "TemplateRTF=bad.rtf;]")}}},
-        // known fault: see kFaultOfHugeFiles. A description that can't be
-        // read reads as empty.
+        // A file larger than memory: a description that can't be read reads as empty.
         {.name = "HugeSparseDescription",
          .build = [](const TempFolder& root) { MakeSparseGiant(root, InTemplates("bad.ini")); },
-         .badResult = kSkipped,
-         .knownFault = kFaultOfHugeFiles},
+         .badResult = kSkipped},
         {.name = "TenMegabyteSectionLine",
          .build =
              [](const TempFolder& root) {
@@ -325,15 +316,14 @@ std::vector<BadInputCase> DocumentCases() {
                                 std::string(300, 'n') + ".rtf\r\n");
              },
          .badResult = "failed (template file {T}/" + std::string(300, 'N') + ".RTF doesn't exist)"},
-        // known fault: see kFaultOfHugeFiles.
+        // A document larger than memory can't be read whole.
         {.name = "HugeSparseDocument",
          .build =
              [](const TempFolder& root) {
                  root.Write(InTemplates("bad.ini"), kBadRtfDescription);
                  MakeSparseGiant(root, InTemplates("bad.rtf"));
              },
-         .badResult = kUnreadableDocument,
-         .knownFault = kFaultOfHugeFiles},
+         .badResult = kUnreadableDocument},
     };
 }
 

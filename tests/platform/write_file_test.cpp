@@ -149,6 +149,59 @@ TEST_P(WriteFileWholeTest, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
     EXPECT_EQ(test::NamesIn(temp_.path()), Names{"existing.rtf"});
 }
 
+// Pieces as a converted document has them: many, some empty, of all sizes.
+struct PiecesCase {
+    const char* name;
+    std::vector<std::string> pieces;
+};
+
+std::vector<std::string> ManyPieces(std::size_t count) {
+    std::vector<std::string> pieces;
+    for (std::size_t i = 0; i < count; ++i) {
+        pieces.push_back(std::string(i % 7, static_cast<char>('a' + i % 26)) + "|");
+        if (i % 100 == 0) pieces.emplace_back();
+        if (i % 500 == 0) pieces.push_back(std::string(70000, static_cast<char>('A' + i % 26)));
+    }
+    return pieces;
+}
+
+TEST_P(WriteFileWholeTest, WritesPiecesAsIfJoined) {
+    const PiecesCase cases[] = {
+        {"no pieces", {}},
+        {"only empty pieces", {"", "", ""}},
+        {"one piece", {"{\\rtf1 whole}"}},
+        {"empty pieces between", {"", "{\\rtf1 ", "", "", "[a;b;]", "}", ""}},
+        // More than one writev() takes, some pieces far larger than the rest.
+        {"thousands of pieces", ManyPieces(3000)},
+    };
+    for (const PiecesCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::vector<std::string_view> views(row.pieces.begin(), row.pieces.end());
+        std::string joined;
+        for (const std::string& piece : row.pieces) joined += piece;
+        ASSERT_TRUE(WriteFileWhole(temp_.u16("Result.rtf"), views));
+        EXPECT_TRUE(temp_.Read("Result.rtf") == joined) << "the pieces arrived changed";
+        EXPECT_EQ(fs::file_size(temp_.path() / "Result.rtf"), joined.size());
+    }
+    EXPECT_EQ(test::NamesIn(temp_.path()), Names{"Result.rtf"});
+}
+
+TEST_P(WriteFileWholeTest, PiecesThatFailHalfWayLeaveTheTarget) {
+    temp_.Write("existing.rtf", "old");
+    const std::vector<std::string> pieces = ManyPieces(2000);
+    const std::vector<std::string_view> views(pieces.begin(), pieces.end());
+    bool written = true;
+    {
+        // The limit falls inside a piece: the first write is cut short there.
+        const test::ScopedFileSizeLimit limit(5003);
+        written = WriteFileWhole(temp_.u16("existing.rtf"), views) ||
+                  WriteFileWhole(temp_.u16("new.rtf"), views);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(temp_.Read("existing.rtf"), "old");
+    EXPECT_EQ(test::NamesIn(temp_.path()), Names{"existing.rtf"});
+}
+
 TEST_P(WriteFileWholeTest, LeavesNoTemporaryFileAfterManyWrites) {
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(WriteFileWhole(temp_.u16("a.rtf"), std::to_string(i)));

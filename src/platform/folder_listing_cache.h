@@ -1,0 +1,25 @@
+#pragma once
+// The names in folders, kept between look-ups that ignore letter case, so that
+// looking up many paths in one folder reads the folder once instead of once
+// per path.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rendalix::platform {
+
+// The first entry of the native folder ("" is the current folder), in byte
+// order of the names, whose name equals the part ignoring the case of A to Z.
+// A kept listing is used while the folder's modification time stays as it was
+// and the folder was not changed in the clock tick the listing was read in;
+// otherwise the folder is read again.
+std::optional<std::string> FindEntryIgnoringCase(const std::string& folder, std::string_view part);
+
+// Adds an entry this process has just created, linked or renamed into its
+// folder to a kept listing of that folder, so that the listing stays in use.
+// Call it after the last change this process makes to the folder for that
+// entry: the folder's new modification time is taken as the listing's own.
+void NoteNewFolderEntry(const std::filesystem::path& path);
+
+}  // namespace rendalix::platform
