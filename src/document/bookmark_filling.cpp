@@ -24,8 +24,8 @@ struct Entry {
 
 class BookmarkFiller {
   public:
-    BookmarkFiller(std::string document, DocumentKind kind)
-        : filled_{EditedText(std::move(document))}, kind_(kind) {}
+    BookmarkFiller(std::string_view document, DocumentKind kind)
+        : filled_{EditedText::Borrowing(document)}, kind_(kind) {}
 
     void Fill(const description::BookmarkSectionMap& map) {
         CollectEntries(map);
@@ -89,7 +89,7 @@ class BookmarkFiller {
 
     void BuildIndex() {
         ApplyEdits();
-        const std::string& text = filled_.text.Unedited();
+        const std::string_view text = filled_.text.Unedited();
         if (kind_ == DocumentKind::Html) {
             html_.emplace(text, searchNames_);
         } else {
@@ -103,7 +103,7 @@ class BookmarkFiller {
     BookmarkSearch Scan(const Entry& entry) {
         ApplyEdits();
         ++filled_.scans;
-        const std::string& text = filled_.text.Unedited();
+        const std::string_view text = filled_.text.Unedited();
         std::size_t start = 0;
         std::size_t end = 0;
         const bool found = kind_ == DocumentKind::Html
@@ -129,9 +129,9 @@ class BookmarkFiller {
 
 }  // namespace
 
-FilledBookmarks FillBookmarkContents(std::string document, DocumentKind kind,
+FilledBookmarks FillBookmarkContents(std::string_view document, DocumentKind kind,
                                      const description::BookmarkSectionMap& map) {
-    BookmarkFiller filler(std::move(document), kind);
+    BookmarkFiller filler(document, kind);
     filler.Fill(map);
     return std::move(filler).Take();
 }

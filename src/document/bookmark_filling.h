@@ -30,8 +30,12 @@ struct FilledBookmarks {
     std::size_t scans = 0;
 };
 
-// Kind Other, and names that can't be written as bytes, change nothing.
-FilledBookmarks FillBookmarkContents(std::string document, DocumentKind kind,
+// Kind Other, and names that can't be written as bytes, change nothing. The
+// result points into the document's bytes, which must stay while it is used.
+FilledBookmarks FillBookmarkContents(std::string_view document, DocumentKind kind,
                                      const description::BookmarkSectionMap& map);
+// A string that is about to go away can't be pointed into.
+FilledBookmarks FillBookmarkContents(std::string&& document, DocumentKind kind,
+                                     const description::BookmarkSectionMap& map) = delete;
 
 }  // namespace rendalix::document

@@ -36,13 +36,13 @@ std::string BookmarkContent(const std::vector<std::u16string>& lines, DocumentKi
 
 void FillBookmarks(std::string& document, DocumentKind kind,
                    const description::BookmarkSectionMap& map) {
-    document = FillBookmarkContents(std::move(document), kind, map).text.Joined();
+    document = FillBookmarkContents(std::string_view(document), kind, map).text.Joined();
 }
 
-ConvertedDocument ConvertDocument(std::string document, DocumentKind kind,
+ConvertedDocument ConvertDocument(std::string_view document, DocumentKind kind,
                                   const description::BookmarkSectionMap& map,
                                   std::u16string_view generalProperties) {
-    FilledBookmarks filled = FillBookmarkContents(std::move(document), kind, map);
+    FilledBookmarks filled = FillBookmarkContents(document, kind, map);
     const std::size_t blockOffset = GeneralPropertiesPosition(filled.text.Pieces(), kind);
     return ConvertedDocument(std::move(filled.text),
                              GeneralPropertiesBlock(ToNarrowText(generalProperties, kind), kind),
@@ -52,7 +52,7 @@ ConvertedDocument ConvertDocument(std::string document, DocumentKind kind,
 std::string ConvertDocumentText(std::string document, DocumentKind kind,
                                 const description::BookmarkSectionMap& map,
                                 std::u16string_view generalProperties) {
-    return ConvertDocument(std::move(document), kind, map, generalProperties).Joined();
+    return ConvertDocument(std::string_view(document), kind, map, generalProperties).Joined();
 }
 
 }  // namespace rendalix::document

@@ -31,10 +31,15 @@ class ConvertedDocument {
     std::size_t blockOffset_;
 };
 
-// What ConvertDocumentText gives, as pieces.
-ConvertedDocument ConvertDocument(std::string document, DocumentKind kind,
+// What ConvertDocumentText gives, as pieces. They point into the document's
+// bytes, which must stay while the result is used.
+ConvertedDocument ConvertDocument(std::string_view document, DocumentKind kind,
                                   const description::BookmarkSectionMap& map,
                                   std::u16string_view generalProperties);
+// A string that is about to go away can't be pointed into.
+ConvertedDocument ConvertDocument(std::string&& document, DocumentKind kind,
+                                  const description::BookmarkSectionMap& map,
+                                  std::u16string_view generalProperties) = delete;
 
 // Fills the content of every bookmark (RTF) or anchor (HTML) that the map
 // names with "[line;line;]" and inserts the GENERAL_PROPERTIES block. A

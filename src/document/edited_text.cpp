@@ -5,7 +5,14 @@
 
 namespace rendalix::document {
 
-EditedText::EditedText(std::string text) : text_(std::move(text)) {}
+EditedText::EditedText(std::string text)
+    : owned_(std::make_unique<const std::string>(std::move(text))), text_(*owned_) {}
+
+EditedText EditedText::Borrowing(std::string_view text) {
+    EditedText edited;
+    edited.text_ = text;
+    return edited;
+}
 
 bool EditedText::Replace(std::size_t start, std::size_t end, std::string&& content) {
     const auto first = replacements_.lower_bound(start);
@@ -60,9 +67,10 @@ std::string EditedText::Joined() const {
 
 void EditedText::ApplyEdits() {
     if (replacements_.empty()) return;
-    std::string edited = Joined();
+    auto edited = std::make_unique<const std::string>(Joined());
     replacements_.clear();
-    text_ = std::move(edited);
+    owned_ = std::move(edited);
+    text_ = *owned_;
 }
 
 std::string JoinPieces(const std::vector<std::string_view>& pieces) {

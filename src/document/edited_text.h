@@ -4,6 +4,7 @@
 // after it. Offsets are always offsets into the unedited text.
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,10 +13,13 @@ namespace rendalix::document {
 
 class EditedText {
   public:
+    // Edits a text of its own.
     explicit EditedText(std::string text);
+    // Edits bytes that it doesn't own; they must stay until this is gone.
+    static EditedText Borrowing(std::string_view text);
 
     // The text the replacements apply to.
-    const std::string& Unedited() const { return text_; }
+    std::string_view Unedited() const { return text_; }
     bool HasEdits() const { return !replacements_.empty(); }
 
     // Replaces the bytes [start, end) as the earlier replacements left them.
@@ -47,7 +51,10 @@ class EditedText {
         std::string content;
     };
 
-    std::string text_;
+    EditedText() = default;
+
+    std::unique_ptr<const std::string> owned_;         // a stable address, whatever moves
+    std::string_view text_;                            // owned_ or borrowed bytes
     std::map<std::size_t, Replacement> replacements_;  // by start, disjoint
 };
 

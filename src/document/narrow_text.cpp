@@ -74,11 +74,17 @@ std::string ToNarrowText(std::u16string_view text, DocumentKind kind) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const char16_t unit = text[i];
-        if (IsOneByteUnit(unit)) {
-            out += static_cast<char>(static_cast<unsigned char>(unit));
-            ++i;
-        } else if (unit == 0x0000) {
+        // Runs of one-byte units, the usual text, are copied in one go.
+        std::size_t runEnd = i;
+        while (runEnd < text.size() && IsOneByteUnit(text[runEnd])) ++runEnd;
+        if (runEnd > i) {
+            const std::size_t start = out.size();
+            out.resize(start + (runEnd - i));
+            char* to = out.data() + start;
+            for (; i < runEnd; ++i) *to++ = static_cast<char>(static_cast<unsigned char>(text[i]));
+            continue;
+        }
+        if (text[i] == 0x0000) {
             out += '?';
             ++i;
         } else {

@@ -67,7 +67,7 @@ TemplateResult ConvertTemplateDocument(const description::BookmarkSectionMap& ma
     const platform::PathParts parts = platform::SplitPath(templatePath);
     const DocumentKind kind = DocumentKindFromExtension(parts.extension);
 
-    std::string document;
+    platform::FileContents document;
     const platform::ReadStatus read = templatePath.empty()
                                           ? platform::ReadStatus::NotOpened
                                           : platform::ReadRegularFile(templatePath, document);
@@ -80,11 +80,16 @@ TemplateResult ConvertTemplateDocument(const description::BookmarkSectionMap& ma
 
     // Written piece by piece: joining would copy the whole document once more.
     const ConvertedDocument converted =
-        ConvertDocument(std::move(document), kind, map, generalProperties);
+        ConvertDocument(document.view(), kind, map, generalProperties);
 
     // The result folder is flat: the template's own folders are not kept.
     const std::u16string resultPath = resultFolder + parts.fileName + parts.extension;
-    if (!platform::WriteFileWhole(resultPath, converted.Pieces())) {
+    bool readWhole = true;
+    const auto documentStillWhole = [&] { return readWhole = !document.ChangedWhileMapped(); };
+    if (!platform::WriteFileWhole(resultPath, converted.Pieces(), documentStillWhole)) {
+        if (!readWhole || document.ChangedWhileMapped()) {
+            return Failure(u"failed (error reading template file ", templatePath, u")");
+        }
         return Failure(u"failed (error creating result template file ", resultPath, u")");
     }
     return Result(TemplateOutcome::Converted, u"converted successfully");

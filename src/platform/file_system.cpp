@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/folder_listing_cache.h"
+#include "platform/native_lookup.h"
 #include "platform/path.h"
 #include "platform/text_encoding.h"
 
@@ -34,8 +35,8 @@ bool IsDotEntry(std::string_view name) {
 // The path with each part that doesn't exist as written replaced by the
 // folder entry that matches it ignoring case. From the first part that
 // matches nothing on, the parts stay as given. The whole path as given is
-// known not to exist.
-std::string MatchLetterCase(const std::string& given) {
+// known not to exist. `matched` tells whether the last part was found.
+std::string MatchLetterCaseByParts(const std::string& given, bool& matched) {
     std::string result;
     bool lookingUp = true;
     bool replacedAny = false;
@@ -46,20 +47,44 @@ std::string MatchLetterCase(const std::string& given) {
         std::string part = given.substr(start, end - start);
         // With nothing replaced yet, the last part leads to the missing path itself.
         const bool knownMissing = end == given.size() && !replacedAny;
-        if (lookingUp && !part.empty() && !IsDotEntry(part) &&
-            (knownMissing || !ExistsNative(result + part))) {
+        matched = !lookingUp || part.empty() || IsDotEntry(part) ||
+                  (!knownMissing && ExistsNative(result + part));
+        if (lookingUp && !matched) {
             if (std::optional<std::string> match = FindEntryIgnoringCase(result, part)) {
                 replacedAny = replacedAny || *match != part;
                 part = std::move(*match);
+                matched = true;
             } else {
                 lookingUp = false;
             }
         }
         result += part;
-        if (end == given.size()) return result;
+        if (end == given.size()) {
+            matched = matched && lookingUp;
+            return result;
+        }
         result += '/';
         start = end + 1;
     }
+}
+
+// The same, trying first the usual case: the folder exists as written and
+// only the last part differs or is missing. That costs one look at the
+// folder instead of one per part of the path.
+std::string MatchLetterCase(const std::string& given, bool& matched) {
+    const std::size_t slash = given.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : given.substr(0, slash + 1);
+    const std::string_view last = std::string_view(given).substr(folder.size());
+    if (!last.empty() && !IsDotEntry(last)) {
+        bool folderExists = false;
+        std::optional<std::string> match = FindEntryIgnoringCase(folder, last, &folderExists);
+        if (folderExists) {
+            matched = match.has_value();
+            return match ? folder + *match : given;
+        }
+    }
+    return MatchLetterCaseByParts(given, matched);
 }
 
 // Whether a folder entry is a folder, or a link to one. The type the folder
@@ -84,10 +109,28 @@ std::u16string JoinFolderAndName(std::u16string_view folder, std::string_view na
 
 }  // namespace
 
-fs::path ToNativePath(std::u16string_view path) {
+NativeLookup LookUpNativePath(std::u16string_view path) {
+    NativeLookup lookup;
     std::string given = Utf16ToUtf8(WithForwardSlashes(path));
-    if (given.empty() || ExistsNative(given)) return given;
-    return MatchLetterCase(given);
+    if (given.empty()) {
+        lookup.path = std::move(given);
+        return lookup;
+    }
+    struct stat status;
+    if (lstat(given.c_str(), &status) == 0) {
+        lookup.path = std::move(given);
+        lookup.found = NativeLookup::Found::AsWritten;
+        lookup.linkStatus = status;
+        return lookup;
+    }
+    bool matched = false;
+    lookup.path = MatchLetterCase(given, matched);
+    lookup.found = matched ? NativeLookup::Found::OtherCase : NativeLookup::Found::Missing;
+    return lookup;
+}
+
+fs::path ToNativePath(std::u16string_view path) {
+    return LookUpNativePath(path).path;
 }
 
 std::u16string FromNativePath(const fs::path& path) {

@@ -2,9 +2,12 @@
 // The file system as the engine sees it: wide paths with either separator,
 // looked up whatever the letter case of their names.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/file_contents.h"
 
 namespace rendalix::platform {
 
@@ -35,6 +38,9 @@ enum class ReadStatus {
 // never blocks.
 ReadStatus ReadRegularFile(std::u16string_view path, std::string& bytes);
 
+// The same, mapping a large file instead of copying it (see FileContents).
+ReadStatus ReadRegularFile(std::u16string_view path, FileContents& contents);
+
 // Creates one folder. True when it was created or a folder already stands there.
 bool CreateFolder(std::u16string_view path);
 
@@ -45,7 +51,11 @@ bool CreateFolder(std::u16string_view path);
 bool WriteFileWhole(std::u16string_view path, std::string_view bytes);
 
 // The same for bytes in pieces, written one after the other as if joined.
-bool WriteFileWhole(std::u16string_view path, const std::vector<std::string_view>& pieces);
+// When given, `stillValid` is asked after every byte is written and before
+// the file takes its name; false abandons the write, leaving nothing behind
+// (for bytes that may have been spoilt while they were written).
+bool WriteFileWhole(std::u16string_view path, const std::vector<std::string_view>& pieces,
+                    const std::function<bool()>& stillValid = {});
 
 // Copies a regular file to a target that must not exist yet. Never replaces an
 // existing target and creates no folder; a failed copy leaves no partial target.

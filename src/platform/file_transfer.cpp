@@ -11,7 +11,9 @@
 #include <optional>
 #include <vector>
 
+#include "platform/file_contents.h"
 #include "platform/file_system.h"
+#include "platform/native_lookup.h"
 #include "platform/posix_file.h"
 #include "platform/staged_file.h"
 
@@ -21,12 +23,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::size_t PhysicalMemoryBytes() {
+std::size_t AskPhysicalMemoryBytes() {
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGE_SIZE);
     if (pages <= 0 || pageSize <= 0) return SIZE_MAX;
     return static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize);
 }
+
+std::size_t PhysicalMemoryBytes() {
+    static const std::size_t bytes = AskPhysicalMemoryBytes();
+    return bytes;
+}
+
+// Files from this size on are mapped rather than read: reading them costs a
+// copy and as much fresh memory, which is slow to come by in large amounts.
+constexpr std::size_t kMapFrom = 1024 * 1024;
 
 constexpr mode_t kNewFileMode = 0666;  // the umask takes off what the user doesn't want
 constexpr mode_t kPermissionBits = 07777;
@@ -64,10 +75,14 @@ struct WriteTarget {
 };
 
 // Where the bytes for a path may go, or nothing when the write must be refused.
-std::optional<WriteTarget> CheckWriteTarget(const fs::path& path) {
+std::optional<WriteTarget> CheckWriteTarget(const NativeLookup& lookup) {
+    const fs::path& path = lookup.path;
     if (path.empty() || !path.has_filename()) return std::nullopt;
+    if (lookup.found == NativeLookup::Found::Missing) return WriteTarget{path, std::nullopt};
     struct stat status;
-    if (lstat(path.c_str(), &status) != 0) {
+    if (lookup.linkStatus) {
+        status = *lookup.linkStatus;
+    } else if (lstat(path.c_str(), &status) != 0) {
         if (errno != ENOENT) return std::nullopt;
         return WriteTarget{path, std::nullopt};
     }
@@ -84,16 +99,32 @@ std::optional<WriteTarget> CheckWriteTarget(const fs::path& path) {
 
 }  // namespace
 
+namespace {
+
+// Opens a regular file that is to be read whole. NotOpened as ReadRegularFile
+// says; ReadError when it is larger than the machine's memory and so can't be
+// held whole (sparse files make such sizes cheap to meet).
+ReadStatus OpenForWholeRead(std::u16string_view path, posix::FileDescriptor& file,
+                            std::size_t& sizeAtOpen) {
+    if (path.empty()) return ReadStatus::NotOpened;
+    const NativeLookup lookup = LookUpNativePath(path);
+    if (lookup.found == NativeLookup::Found::Missing) return ReadStatus::NotOpened;
+    struct stat status;
+    file = posix::OpenRegularFileForReading(lookup.path, status,
+                                            lookup.linkStatus ? &*lookup.linkStatus : nullptr);
+    if (!file.isOpen()) return ReadStatus::NotOpened;
+    sizeAtOpen = static_cast<std::size_t>(status.st_size);
+    return sizeAtOpen > PhysicalMemoryBytes() ? ReadStatus::ReadError : ReadStatus::Ok;
+}
+
+}  // namespace
+
 ReadStatus ReadRegularFile(std::u16string_view path, std::string& bytes) {
     bytes.clear();
-    if (path.empty()) return ReadStatus::NotOpened;
-    struct stat status;
-    const posix::FileDescriptor file = posix::OpenRegularFileForReading(ToNativePath(path), status);
-    if (!file.isOpen()) return ReadStatus::NotOpened;
-    const auto sizeAtOpen = static_cast<std::size_t>(status.st_size);
-    // A file larger than the machine's memory can't be held whole: say so
-    // instead of failing the allocation (sparse files make this cheap to meet).
-    if (sizeAtOpen > PhysicalMemoryBytes()) return ReadStatus::ReadError;
+    posix::FileDescriptor file;
+    std::size_t sizeAtOpen = 0;
+    const ReadStatus opened = OpenForWholeRead(path, file, sizeAtOpen);
+    if (opened != ReadStatus::Ok) return opened;
     try {
         if (posix::ReadToEnd(file.get(), bytes, sizeAtOpen) && bytes.size() >= sizeAtOpen) {
             return ReadStatus::Ok;
@@ -106,31 +137,64 @@ ReadStatus ReadRegularFile(std::u16string_view path, std::string& bytes) {
     return ReadStatus::ReadError;
 }
 
+ReadStatus ReadRegularFile(std::u16string_view path, FileContents& contents) {
+    contents = FileContents();
+    posix::FileDescriptor file;
+    std::size_t sizeAtOpen = 0;
+    const ReadStatus opened = OpenForWholeRead(path, file, sizeAtOpen);
+    if (opened != ReadStatus::Ok) return opened;
+    if (sizeAtOpen >= kMapFrom) {
+        std::optional<FileContents> mapped = FileContents::Map(file.get(), sizeAtOpen);
+        // Mapped while its size stayed as it was: else it is read.
+        struct stat status;
+        if (mapped && fstat(file.get(), &status) == 0 &&
+            static_cast<std::size_t>(status.st_size) == sizeAtOpen) {
+            contents = std::move(*mapped);
+            return ReadStatus::Ok;
+        }
+    }
+    std::string bytes;
+    try {
+        if (posix::ReadToEnd(file.get(), bytes, sizeAtOpen) && bytes.size() >= sizeAtOpen) {
+            contents = FileContents(std::move(bytes));
+            return ReadStatus::Ok;
+        }
+    } catch (const std::bad_alloc&) {
+        // Too large for the memory left: reported like any unreadable file.
+    }
+    return ReadStatus::ReadError;
+}
+
 bool WriteFileWhole(std::u16string_view path, std::string_view bytes) {
     return WriteFileWhole(path, std::vector<std::string_view>{bytes});
 }
 
-bool WriteFileWhole(std::u16string_view path, const std::vector<std::string_view>& pieces) {
+bool WriteFileWhole(std::u16string_view path, const std::vector<std::string_view>& pieces,
+                    const std::function<bool()>& stillValid) {
     if (path.empty()) return false;
-    const std::optional<WriteTarget> target = CheckWriteTarget(ToNativePath(path));
+    const std::optional<WriteTarget> target = CheckWriteTarget(LookUpNativePath(path));
     if (!target) return false;
     std::optional<StagedFile> staged = StagedFile::Create(target->path.parent_path(), kNewFileMode);
     if (!staged) return false;
     if (target->previousMode && fchmod(staged->fd(), *target->previousMode) != 0) return false;
-    return posix::WriteAll(staged->fd(), pieces) && staged->PublishReplacing(target->path);
+    return posix::WriteAll(staged->fd(), pieces) && (!stillValid || stillValid()) &&
+           staged->PublishReplacing(target->path);
 }
 
 bool CopyFileIfAbsent(std::u16string_view source, std::u16string_view target) {
     if (source.empty() || target.empty()) return false;
+    const NativeLookup sourceLookup = LookUpNativePath(source);
+    if (sourceLookup.found == NativeLookup::Found::Missing) return false;
     struct stat sourceStatus;
-    const posix::FileDescriptor from =
-        posix::OpenRegularFileForReading(ToNativePath(source), sourceStatus);
+    const posix::FileDescriptor from = posix::OpenRegularFileForReading(
+        sourceLookup.path, sourceStatus,
+        sourceLookup.linkStatus ? &*sourceLookup.linkStatus : nullptr);
     if (!from.isOpen()) return false;
 
-    const fs::path targetPath = ToNativePath(target);
-    struct stat targetStatus;
-    if (!targetPath.has_filename() || lstat(targetPath.c_str(), &targetStatus) == 0 ||
-        errno != ENOENT) {
+    // Never replaced: a name taken in between makes the final link fail.
+    const NativeLookup targetLookup = LookUpNativePath(target);
+    const fs::path& targetPath = targetLookup.path;
+    if (!targetPath.has_filename() || targetLookup.found != NativeLookup::Found::Missing) {
         return false;
     }
     // The copy gets the source's permissions, as far as the umask allows.

@@ -118,10 +118,12 @@ std::string FolderKey(std::string folder) {
 
 class ListingCache {
   public:
-    std::optional<std::string> Find(const std::string& folder, std::string_view part) {
+    std::optional<std::string> Find(const std::string& folder, std::string_view part,
+                                    bool& folderExists) {
         const std::string key = FolderKey(folder);
         struct stat status;
-        if (stat(key.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return std::nullopt;
+        folderExists = stat(key.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+        if (!folderExists) return std::nullopt;
         const std::lock_guard<std::mutex> lock(mutex_);
         auto kept = listings_.find(key);
         if (kept == listings_.end() || !kept->second.trusted || !kept->second.Describes(status)) {
@@ -185,8 +187,12 @@ ListingCache& TheListingCache() {
 
 }  // namespace
 
-std::optional<std::string> FindEntryIgnoringCase(const std::string& folder, std::string_view part) {
-    return TheListingCache().Find(folder, part);
+std::optional<std::string> FindEntryIgnoringCase(const std::string& folder, std::string_view part,
+                                                 bool* folderExists) {
+    bool exists = false;
+    std::optional<std::string> match = TheListingCache().Find(folder, part, exists);
+    if (folderExists != nullptr) *folderExists = exists;
+    return match;
 }
 
 void NoteNewFolderEntry(const std::filesystem::path& path) {

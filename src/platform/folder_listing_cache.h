@@ -14,7 +14,9 @@ namespace rendalix::platform {
 // A kept listing is used while the folder's modification time stays as it was
 // and the folder was not changed in the clock tick the listing was read in;
 // otherwise the folder is read again.
-std::optional<std::string> FindEntryIgnoringCase(const std::string& folder, std::string_view part);
+// When given, folderExists tells whether the folder was there to look in.
+std::optional<std::string> FindEntryIgnoringCase(const std::string& folder, std::string_view part,
+                                                 bool* folderExists = nullptr);
 
 // Adds an entry this process has just created, linked or renamed into its
 // folder to a kept listing of that folder, so that the listing stays in use.

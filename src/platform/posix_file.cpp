@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -92,10 +93,14 @@ bool FileDescriptor::Close() {
     return result == 0;
 }
 
-FileDescriptor OpenRegularFileForReading(const std::filesystem::path& path, struct stat& status) {
+FileDescriptor OpenRegularFileForReading(const std::filesystem::path& path, struct stat& status,
+                                         const struct stat* linkStatus) {
     // Looking first keeps FIFOs and devices from being opened at all: opening
     // a FIFO releases a writer waiting for a reader, and some devices act on open.
-    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return FileDescriptor();
+    const bool knownRegular = linkStatus != nullptr && S_ISREG(linkStatus->st_mode);
+    if (!knownRegular && (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))) {
+        return FileDescriptor();
+    }
     FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     // The name may have been given to something else in between.
     if (!file.isOpen() || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -161,8 +166,36 @@ bool WriteAll(int fd, std::span<const std::string_view> pieces) {
     }
 }
 
+namespace {
+
+// Errors of copy_file_range() that only say it can't do this copy (another
+// file system, an old kernel, a file system without it): the bytes are then
+// copied through memory.
+bool KernelCopyUnavailable(int error) {
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// Lets the kernel copy the bytes without them passing through this process.
+// Nothing when it can't do so before the first byte is copied.
+std::optional<bool> CopyInKernel(int from, int to, std::size_t& copied) {
+    constexpr std::size_t kMostPerCall = std::size_t{1} << 30;
+    for (;;) {
+        const ssize_t count = copy_file_range(from, nullptr, to, nullptr, kMostPerCall, 0);
+        if (count == 0) return true;
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            if (copied == 0 && KernelCopyUnavailable(errno)) return std::nullopt;
+            return false;
+        }
+        copied += static_cast<std::size_t>(count);
+    }
+}
+
+}  // namespace
+
 bool CopyToEnd(int from, int to, std::size_t& copied) {
     copied = 0;
+    if (const std::optional<bool> done = CopyInKernel(from, to, copied)) return *done;
     std::array<char, kChunkSize> buffer;
     for (;;) {
         const ssize_t count = ReadSome(from, buffer.data(), buffer.size());

@@ -32,7 +32,10 @@ class FileDescriptor {
 // Opens a regular file for reading, never blocking and never opening a FIFO or
 // a device: anything but a regular file (after following links) gives a
 // closed descriptor. The file's status at opening goes to status.
-FileDescriptor OpenRegularFileForReading(const std::filesystem::path& path, struct stat& status);
+// `linkStatus`, when given, is the path's lstat() from just before: when it
+// shows a regular file there is no need to look again before opening.
+FileDescriptor OpenRegularFileForReading(const std::filesystem::path& path, struct stat& status,
+                                         const struct stat* linkStatus = nullptr);
 
 // Appends everything up to the end of the file; sizeHint is the number of
 // bytes expected, to make room at once. False on a read error.

@@ -11,13 +11,13 @@ std::u16string ProgramPath();
 
 // Makes ProgramPath() return a given path while it lives (for tests).
 class ScopedProgramPathOverride {
-public:
+  public:
     explicit ScopedProgramPathOverride(std::u16string path);
     ~ScopedProgramPathOverride();
     ScopedProgramPathOverride(const ScopedProgramPathOverride&) = delete;
     ScopedProgramPathOverride& operator=(const ScopedProgramPathOverride&) = delete;
 
-private:
+  private:
     std::optional<std::u16string> previous_;
 };
 

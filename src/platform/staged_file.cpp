@@ -101,8 +101,15 @@ bool StagedFile::PublishAsNew(const fs::path& target) {
 }
 
 bool StagedFile::PublishReplacing(const fs::path& target) {
+    if (!Finish()) return false;
+    // Where nothing stands yet, an unnamed file is linked in at once.
+    if (temporaryName_.empty() && linkat(AT_FDCWD, ProcPathOf(fd()).c_str(), AT_FDCWD,
+                                         target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        NoteNewFolderEntry(target);
+        return file_.Close();
+    }
     // rename() needs a name to move, so an unnamed file gets a temporary one first.
-    if (!Finish() || !GiveTemporaryName()) return false;
+    if (!GiveTemporaryName()) return false;
     if (rename(temporaryName_.c_str(), target.c_str()) != 0) return false;
     temporaryName_.clear();
     NoteNewFolderEntry(target);

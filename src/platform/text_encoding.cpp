@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace rendalix::platform {
@@ -61,14 +62,30 @@ std::optional<DecodedCharacter> DecodeUtf8At(std::string_view bytes, std::size_t
     return DecodedCharacter{codePoint, start->length};
 }
 
-void AppendUtf16(std::u16string& text, char32_t codePoint) {
+// Writes a code point as one or two units; returns the end of what it wrote.
+char16_t* WriteUtf16(char16_t* out, char32_t codePoint) {
     if (codePoint < 0x10000) {
-        text += static_cast<char16_t>(codePoint);
-        return;
+        *out++ = static_cast<char16_t>(codePoint);
+        return out;
     }
     const char32_t offset = codePoint - 0x10000;
-    text += static_cast<char16_t>(0xD800 + (offset >> 10));
-    text += static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
+    *out++ = static_cast<char16_t>(0xD800 + (offset >> 10));
+    *out++ = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
+    return out;
+}
+
+// The offset of the first byte from `offset` on that is not ASCII, looking
+// at eight bytes at a time.
+std::size_t SkipAscii(std::string_view bytes, std::size_t offset) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    while (bytes.size() - offset >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + offset, sizeof word);
+        if ((word & kHighBits) != 0) break;
+        offset += 8;
+    }
+    while (offset < bytes.size() && static_cast<std::uint8_t>(bytes[offset]) < 0x80) ++offset;
+    return offset;
 }
 
 void AppendUtf8(std::string& bytes, char32_t codePoint) {
@@ -121,6 +138,8 @@ bool StartsWith(std::string_view bytes, std::string_view prefix) {
 bool IsValidUtf8(std::string_view bytes) {
     std::size_t offset = 0;
     while (offset < bytes.size()) {
+        offset = SkipAscii(bytes, offset);
+        if (offset == bytes.size()) break;
         const std::optional<DecodedCharacter> character = DecodeUtf8At(bytes, offset);
         if (!character) return false;
         offset += character->length;
@@ -129,18 +148,24 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 std::u16string Utf8ToUtf16(std::string_view bytes) {
-    std::u16string text;
-    text.reserve(bytes.size());
+    // Every byte gives at most one unit (four give two), so the room is enough.
+    std::u16string text(bytes.size(), u'\0');
+    char16_t* out = text.data();
     std::size_t offset = 0;
     while (offset < bytes.size()) {
-        if (const std::optional<DecodedCharacter> character = DecodeUtf8At(bytes, offset)) {
-            AppendUtf16(text, character->codePoint);
+        const auto lead = static_cast<std::uint8_t>(bytes[offset]);
+        if (lead < 0x80) {
+            *out++ = lead;
+            ++offset;
+        } else if (const std::optional<DecodedCharacter> character = DecodeUtf8At(bytes, offset)) {
+            out = WriteUtf16(out, character->codePoint);
             offset += character->length;
         } else {
-            text += static_cast<char16_t>(kEscapeBase + static_cast<std::uint8_t>(bytes[offset]));
+            *out++ = static_cast<char16_t>(kEscapeBase + lead);
             ++offset;
         }
     }
+    text.resize(static_cast<std::size_t>(out - text.data()));
     return text;
 }
 
@@ -165,12 +190,11 @@ std::string Utf16ToUtf8(std::u16string_view text) {
 }
 
 std::u16string Windows1252ToUtf16(std::string_view bytes) {
-    std::u16string text;
-    text.reserve(bytes.size());
-    for (const char byte : bytes) {
-        const auto value = static_cast<std::uint8_t>(byte);
-        text += value >= 0x80 && value <= 0x9F ? kWindows1252High[value - 0x80]
-                                               : static_cast<char16_t>(value);
+    std::u16string text(bytes.size(), u'\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto value = static_cast<std::uint8_t>(bytes[i]);
+        text[i] = value >= 0x80 && value <= 0x9F ? kWindows1252High[value - 0x80]
+                                                 : static_cast<char16_t>(value);
     }
     return text;
 }

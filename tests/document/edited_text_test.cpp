@@ -8,7 +8,7 @@ namespace rendalix::document {
 namespace {
 
 TEST(EditedText, ReplacementsNestAndKeepTheBytesAroundThem) {
-    EditedText text("0123456789");
+    EditedText text(std::string("0123456789"));
     std::string a = "a";
     std::string b = "bb";
     std::string c = "";
@@ -42,7 +42,7 @@ TEST(EditedText, ARangeThatCutsThroughAnEarlierOneIsRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EditedText text("0123456789");
+        EditedText text(std::string("0123456789"));
         std::string first = "x";
         ASSERT_TRUE(text.Replace(3, 6, std::move(first)));
         std::string content = "new";
@@ -53,7 +53,7 @@ TEST(EditedText, ARangeThatCutsThroughAnEarlierOneIsRefused) {
 }
 
 TEST(EditedText, TellsWhichBytesAReplacementTouched) {
-    EditedText text("0123456789");
+    EditedText text(std::string("0123456789"));
     std::string x = "x";
     std::string y = "y";
     ASSERT_TRUE(text.Replace(3, 6, std::move(x)));

@@ -202,6 +202,24 @@ TEST_P(WriteFileWholeTest, PiecesThatFailHalfWayLeaveTheTarget) {
     EXPECT_EQ(test::NamesIn(temp_.path()), Names{"existing.rtf"});
 }
 
+TEST_P(WriteFileWholeTest, BytesFoundSpoiltAfterWritingAreNotPublished) {
+    temp_.Write("existing.rtf", "old");
+    int asked = 0;
+    const auto spoilt = [&] {
+        ++asked;
+        return false;
+    };
+    const std::vector<std::string_view> pieces{"new ", "bytes"};
+    EXPECT_FALSE(WriteFileWhole(temp_.u16("existing.rtf"), pieces, spoilt));
+    EXPECT_FALSE(WriteFileWhole(temp_.u16("new.rtf"), pieces, spoilt));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(temp_.Read("existing.rtf"), "old");
+    EXPECT_EQ(test::NamesIn(temp_.path()), Names{"existing.rtf"});
+
+    EXPECT_TRUE(WriteFileWhole(temp_.u16("new.rtf"), pieces, [] { return true; }));
+    EXPECT_EQ(temp_.Read("new.rtf"), "new bytes");
+}
+
 TEST_P(WriteFileWholeTest, LeavesNoTemporaryFileAfterManyWrites) {
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(WriteFileWhole(temp_.u16("a.rtf"), std::to_string(i)));

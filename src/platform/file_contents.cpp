@@ -1,0 +1,43 @@
+#include "platform/file_contents.h"
+
+#include <utility>
+
+#include "platform/mapped_range.h"
+
+namespace rendalix::platform {
+
+FileContents::FileContents() = default;
+
+FileContents::FileContents(std::string bytes)
+    : owned_(std::make_unique<std::string>(std::move(bytes))), view_(*owned_) {}
+
+FileContents::~FileContents() = default;
+
+FileContents::FileContents(FileContents&& other) noexcept
+    : owned_(std::move(other.owned_)),
+      mapped_(std::move(other.mapped_)),
+      view_(std::exchange(other.view_, std::string_view())) {}
+
+FileContents& FileContents::operator=(FileContents&& other) noexcept {
+    if (this != &other) {
+        owned_ = std::move(other.owned_);
+        mapped_ = std::move(other.mapped_);
+        view_ = std::exchange(other.view_, std::string_view());
+    }
+    return *this;
+}
+
+std::optional<FileContents> FileContents::Map(int fd, std::size_t size) {
+    std::unique_ptr<MappedRange> mapped = MappedRange::Map(fd, size);
+    if (!mapped) return std::nullopt;
+    FileContents contents;
+    contents.view_ = std::string_view(mapped->data(), mapped->size());
+    contents.mapped_ = std::move(mapped);
+    return contents;
+}
+
+bool FileContents::ChangedWhileMapped() const {
+    return mapped_ && mapped_->Damaged();
+}
+
+}  // namespace rendalix::platform

@@ -1,0 +1,44 @@
+#pragma once
+// The bytes of a whole file, read only. Small files are read into memory;
+// large ones are mapped, which spares copying tens of megabytes and the cost
+// of fresh memory for them.
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rendalix::platform {
+
+class MappedRange;
+
+class FileContents {
+  public:
+    FileContents();
+    // Bytes held in memory, as if read from a file.
+    explicit FileContents(std::string bytes);
+    ~FileContents();
+    FileContents(FileContents&& other) noexcept;
+    FileContents& operator=(FileContents&& other) noexcept;
+    FileContents(const FileContents&) = delete;
+    FileContents& operator=(const FileContents&) = delete;
+
+    // Maps `size` bytes of an open regular file. Nothing when the file can't
+    // be mapped; then it is to be read instead.
+    static std::optional<FileContents> Map(int fd, std::size_t size);
+
+    std::string_view view() const { return view_; }
+    std::size_t size() const { return view_.size(); }
+
+    // True when the file shrank while it was mapped, so that some of these
+    // bytes no longer came from it (they read as zeros). Whatever was made
+    // from them must then be dropped.
+    bool ChangedWhileMapped() const;
+
+  private:
+    std::unique_ptr<std::string> owned_;  // a stable address, whatever moves
+    std::unique_ptr<MappedRange> mapped_;
+    std::string_view view_;
+};
+
+}  // namespace rendalix::platform

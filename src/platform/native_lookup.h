@@ -1,0 +1,27 @@
+#pragma once
+// Looking up an engine path on the native file system, for the platform layer
+// only: the native path, and what the lookup already learnt about it, so that
+// callers need not ask the file system again.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace rendalix::platform {
+
+struct NativeLookup {
+    enum class Found {
+        AsWritten,  // the path exists as given; linkStatus is its lstat()
+        OtherCase,  // found by ignoring letter case; nothing more is known
+        Missing,    // nothing stands there, as written or in another case
+    };
+    std::filesystem::path path;
+    Found found = Found::Missing;
+    std::optional<struct stat> linkStatus;
+};
+
+// What ToNativePath does, with what it found out on the way.
+NativeLookup LookUpNativePath(std::u16string_view path);
+
+}  // namespace rendalix::platform
