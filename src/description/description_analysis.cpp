@@ -26,17 +26,22 @@ void AppendStaticFiles(std::u16string& text, const std::vector<std::u16string>& 
     }
 }
 
-std::u16string PictureSectionName(int number) {
-    const std::string digits = std::to_string(number);
-    return u"Picture" + std::u16string(digits.begin(), digits.end());
+// "Picture" and the number, written into `name` (reused, so that looking up
+// a hundred sections per template allocates nothing).
+void SetPictureSectionName(std::u16string& name, int number) {
+    name.assign(u"Picture");
+    if (number >= 10) name += static_cast<char16_t>(u'0' + number / 10);
+    name += static_cast<char16_t>(u'0' + number % 10);
 }
 
 // Adds the picture sections that have lines to the map and returns the list
 // of their "Bookmark" values, each followed by "," but the one of Picture99.
 std::u16string AddPictureSections(BookmarkSectionMap& map, const DescriptionFile& description) {
+    static_assert(kPictureSectionCount <= 100, "two digits at most");
     std::u16string pictureList;
+    std::u16string section;
     for (int number = 0; number < kPictureSectionCount; ++number) {
-        const std::u16string section = PictureSectionName(number);
+        SetPictureSectionName(section, number);
         std::vector<std::u16string> lines = description.ReadSectionLines(section);
         if (lines.empty()) continue;
         std::u16string bookmark = description.ReadKeyValue(section, u"Bookmark");

@@ -32,12 +32,6 @@ char16_t FoldCase(char16_t c) {
     return asciiCapital || latin1Capital ? static_cast<char16_t>(c + 0x20) : c;
 }
 
-std::u16string FoldName(std::u16string_view name) {
-    std::u16string folded(name);
-    for (char16_t& c : folded) c = FoldCase(c);
-    return folded;
-}
-
 // "[name] anything": the name runs to the first "]" (or the line's end).
 std::u16string HeaderName(std::u16string_view trimmedLine) {
     std::u16string_view name = trimmedLine.substr(1);
@@ -106,8 +100,22 @@ DescriptionFile DescriptionFile::FromText(std::u16string_view text, std::u16stri
     return file;
 }
 
+std::size_t DescriptionFile::FoldedNameHash::operator()(std::u16string_view name) const {
+    // FNV-1a over the folded code units.
+    std::size_t hash = 14695981039346656037ull;
+    for (const char16_t c : name) {
+        hash = (hash ^ FoldCase(c)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+bool DescriptionFile::FoldedNameEqual::operator()(std::u16string_view a,
+                                                  std::u16string_view b) const {
+    return NamesEqualIgnoringCase(a, b);
+}
+
 void DescriptionFile::AddSection(std::u16string name) {
-    firstSectionByName_.try_emplace(FoldName(name), sections_.size());
+    firstSectionByName_.try_emplace(name, sections_.size());
     sections_.push_back(Section{std::move(name), {}});
 }
 
@@ -116,7 +124,7 @@ void DescriptionFile::AddLine(std::u16string line) {
 }
 
 const DescriptionFile::Section* DescriptionFile::FindSection(std::u16string_view name) const {
-    const auto found = firstSectionByName_.find(FoldName(name));
+    const auto found = firstSectionByName_.find(name);
     return found == firstSectionByName_.end() ? nullptr : &sections_[found->second];
 }
 

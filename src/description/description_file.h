@@ -48,7 +48,18 @@ class DescriptionFile {
     std::u16string path_;
     std::vector<Section> sections_;  // in file order, duplicates included
     // Folded section name -> index of the first section of that name.
-    std::unordered_map<std::u16string, std::size_t> firstSectionByName_;
+    // Names compared and hashed ignoring case, so that a lookup needs no
+    // folded copy of the name it looks for.
+    struct FoldedNameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view name) const;
+    };
+    struct FoldedNameEqual {
+        using is_transparent = void;
+        bool operator()(std::u16string_view a, std::u16string_view b) const;
+    };
+    std::unordered_map<std::u16string, std::size_t, FoldedNameHash, FoldedNameEqual>
+        firstSectionByName_;
 };
 
 // The three reads by path, each reading the file anew.

@@ -111,17 +111,26 @@ FileDescriptor OpenRegularFileForReading(const std::filesystem::path& path, stru
 
 bool ReadToEnd(int fd, std::string& bytes, std::size_t sizeHint) {
     std::size_t used = bytes.size();
-    // One byte more than expected, so that the read that finds the end needs no new room.
+    const std::size_t expectedEnd = used + sizeHint;
+    // One byte more than expected, so that a file that has grown fills the
+    // room and is read on, while one that has not ends with a short read.
     MakeRoom(bytes, sizeHint + 1);
     bytes.resize(used + sizeHint + 1);
     for (;;) {
         if (used == bytes.size()) bytes.resize(used + kChunkSize);
-        const ssize_t count = ReadSome(fd, bytes.data() + used, bytes.size() - used);
+        const std::size_t asked = bytes.size() - used;
+        const ssize_t count = ReadSome(fd, bytes.data() + used, asked);
         if (count <= 0) {
             bytes.resize(used);
             return count == 0;
         }
         used += static_cast<std::size_t>(count);
+        // A regular file gives less than asked only at its end, so once the
+        // expected bytes are in, a short read was the last one.
+        if (static_cast<std::size_t>(count) < asked && sizeHint > 0 && used >= expectedEnd) {
+            bytes.resize(used);
+            return true;
+        }
     }
 }
 

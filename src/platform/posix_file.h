@@ -37,8 +37,8 @@ class FileDescriptor {
 FileDescriptor OpenRegularFileForReading(const std::filesystem::path& path, struct stat& status,
                                          const struct stat* linkStatus = nullptr);
 
-// Appends everything up to the end of the file; sizeHint is the number of
-// bytes expected, to make room at once. False on a read error.
+// Appends everything up to the end of a regular file; sizeHint is the number
+// of bytes expected (its size), to make room at once. False on a read error.
 bool ReadToEnd(int fd, std::string& bytes, std::size_t sizeHint);
 
 // Writes all bytes. False on a write error.
