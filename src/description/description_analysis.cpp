@@ -92,10 +92,12 @@ bool IsBookmarkSectionName(std::u16string_view name) {
 }
 
 void AddBookmarkSections(BookmarkSectionMap& map, const DescriptionFile& description) {
-    for (const std::u16string& name : description.ReadSectionNames()) {
-        if (!IsBookmarkSectionName(name) || map.contains(name)) continue;
+    for (const std::u16string_view name : description.SectionNames()) {
+        if (!IsBookmarkSectionName(name)) continue;
+        std::u16string key(name);
+        if (map.contains(key)) continue;
         std::vector<std::u16string> lines = description.ReadSectionLines(name);
-        if (!lines.empty()) map.emplace(name, std::move(lines));
+        if (!lines.empty()) map.emplace(std::move(key), std::move(lines));
     }
 }
 

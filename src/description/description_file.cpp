@@ -139,6 +139,15 @@ std::vector<std::u16string> DescriptionFile::ReadSectionNames() const {
     return names;
 }
 
+std::vector<std::u16string_view> DescriptionFile::SectionNames() const {
+    std::vector<std::u16string_view> names;
+    names.reserve(sections_.size());
+    for (const Section& section : sections_) {
+        if (!section.name.empty()) names.push_back(section.name);
+    }
+    return names;
+}
+
 std::vector<std::u16string> DescriptionFile::ReadSectionLines(std::u16string_view section) const {
     const Section* found = FindSection(section);
     return found ? found->lines : std::vector<std::u16string>();

@@ -27,6 +27,8 @@ class DescriptionFile {
     // The names of all sections in file order, spelled as in their headers
     // (duplicates included).
     std::vector<std::u16string> ReadSectionNames() const;
+    // The same as views into this object, with no copies made.
+    std::vector<std::u16string_view> SectionNames() const;
     // The non-blank lines of the first section of that name (case ignored), in
     // file order; "key=value" with the blanks around key and value removed.
     std::vector<std::u16string> ReadSectionLines(std::u16string_view section) const;

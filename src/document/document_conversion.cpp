@@ -25,13 +25,19 @@ std::string ConvertedDocument::Joined() const {
 }
 
 std::string BookmarkContent(const std::vector<std::u16string>& lines, DocumentKind kind) {
-    std::u16string content = u"[";
+    // "[", ";" and "]" are one byte each in every kind, so each line is
+    // converted on its own, straight into the result.
+    std::size_t units = 2;
+    for (const std::u16string& line : lines) units += line.size() + 1;
+    std::string content;
+    content.reserve(units);
+    content += '[';
     for (const std::u16string& line : lines) {
-        content += line;
-        content += u';';
+        AppendNarrowText(content, line, kind);
+        content += ';';
     }
-    content += u']';
-    return ToNarrowText(content, kind);
+    content += ']';
+    return content;
 }
 
 void FillBookmarks(std::string& document, DocumentKind kind,

@@ -73,6 +73,11 @@ DocumentKind DocumentKindFromExtension(std::u16string_view extension) {
 std::string ToNarrowText(std::u16string_view text, DocumentKind kind) {
     std::string out;
     out.reserve(text.size());
+    AppendNarrowText(out, text, kind);
+    return out;
+}
+
+void AppendNarrowText(std::string& out, std::u16string_view text, DocumentKind kind) {
     for (std::size_t i = 0; i < text.size();) {
         // Runs of one-byte units, the usual text, are copied in one go.
         std::size_t runEnd = i;
@@ -91,7 +96,6 @@ std::string ToNarrowText(std::u16string_view text, DocumentKind kind) {
             i += AppendWideCharacter(out, text, i, kind);
         }
     }
-    return out;
 }
 
 std::optional<std::string> ToNarrowName(std::u16string_view name) {

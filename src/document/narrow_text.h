@@ -17,6 +17,8 @@ DocumentKind DocumentKindFromExtension(std::u16string_view extension);
 // (a surrogate pair gives one reference), Other gets "?" per character. U+0000
 // becomes "?" too: no zero byte is ever written.
 std::string ToNarrowText(std::u16string_view text, DocumentKind kind);
+// The same, appended to `out`.
+void AppendNarrowText(std::string& out, std::u16string_view text, DocumentKind kind);
 
 // A bookmark name as bytes, or nothing when it holds a code unit outside
 // U+0001..U+00FF (such a name matches no bookmark).

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 
 namespace rendalix::platform {
 
@@ -42,7 +43,11 @@ void PrepareHeapForLargeWork() {
     // The heap grows in steps of whole large pages.
     mallopt(M_TOP_PAD, 16 * kMiB);
 #endif
-    AdviseLargePagesForHeap();
+}
+
+void UseLargePagesForHeap() {
+    static std::once_flag advised;
+    std::call_once(advised, &AdviseLargePagesForHeap);
 }
 
 }  // namespace rendalix::platform
