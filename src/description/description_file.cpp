@@ -44,9 +44,13 @@ std::u16string HeaderName(std::u16string_view trimmedLine) {
 std::u16string SectionLine(std::u16string_view trimmedLine) {
     const std::size_t equals = trimmedLine.find(u'=');
     if (equals == std::u16string_view::npos) return std::u16string(trimmedLine);
-    std::u16string line(TrimBlanks(trimmedLine.substr(0, equals)));
+    const std::u16string_view key = TrimBlanks(trimmedLine.substr(0, equals));
+    const std::u16string_view value = TrimBlanks(trimmedLine.substr(equals + 1));
+    std::u16string line;
+    line.reserve(key.size() + 1 + value.size());
+    line += key;
     line += u'=';
-    line += TrimBlanks(trimmedLine.substr(equals + 1));
+    line += value;
     return line;
 }
 
@@ -116,11 +120,12 @@ bool DescriptionFile::FoldedNameEqual::operator()(std::u16string_view a,
 
 void DescriptionFile::AddSection(std::u16string name) {
     firstSectionByName_.try_emplace(name, sections_.size());
-    sections_.push_back(Section{std::move(name), {}});
+    sections_.push_back(Section{std::move(name), lines_.size(), 0});
 }
 
 void DescriptionFile::AddLine(std::u16string line) {
-    sections_.back().lines.push_back(std::move(line));
+    lines_.push_back(std::move(line));
+    ++sections_.back().lineCount;
 }
 
 const DescriptionFile::Section* DescriptionFile::FindSection(std::u16string_view name) const {
@@ -139,6 +144,10 @@ std::vector<std::u16string> DescriptionFile::ReadSectionNames() const {
     return names;
 }
 
+std::span<const std::u16string> DescriptionFile::LinesOf(const Section& section) const {
+    return std::span<const std::u16string>(lines_).subspan(section.firstLine, section.lineCount);
+}
+
 std::vector<std::u16string_view> DescriptionFile::SectionNames() const {
     std::vector<std::u16string_view> names;
     names.reserve(sections_.size());
@@ -150,14 +159,16 @@ std::vector<std::u16string_view> DescriptionFile::SectionNames() const {
 
 std::vector<std::u16string> DescriptionFile::ReadSectionLines(std::u16string_view section) const {
     const Section* found = FindSection(section);
-    return found ? found->lines : std::vector<std::u16string>();
+    if (!found) return {};
+    const std::span<const std::u16string> lines = LinesOf(*found);
+    return std::vector<std::u16string>(lines.begin(), lines.end());
 }
 
 std::u16string DescriptionFile::ReadKeyValue(std::u16string_view section,
                                              std::u16string_view key) const {
     const Section* found = FindSection(section);
     if (!found) return {};
-    for (const std::u16string& line : found->lines) {
+    for (const std::u16string& line : LinesOf(*found)) {
         if (NamesEqualIgnoringCase(KeyOf(line), key)) {
             return std::u16string(WithoutEnclosingQuotes(ValueOf(line)));
         }

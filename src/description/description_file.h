@@ -2,6 +2,7 @@
 // A template description file (an INI file), read and decoded once, answering
 // the three reads that the conversion makes of it.
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,14 +42,19 @@ class DescriptionFile {
     // at the first "=") or, for a line without "=", the bare text.
     struct Section {
         std::u16string name;
-        std::vector<std::u16string> lines;
+        // Its lines are lines_[firstLine, firstLine + lineCount): sections
+        // follow each other, so all lines live in one vector.
+        std::size_t firstLine = 0;
+        std::size_t lineCount = 0;
     };
     const Section* FindSection(std::u16string_view name) const;
+    std::span<const std::u16string> LinesOf(const Section& section) const;
     void AddSection(std::u16string name);
     void AddLine(std::u16string line);
 
     std::u16string path_;
-    std::vector<Section> sections_;  // in file order, duplicates included
+    std::vector<Section> sections_;      // in file order, duplicates included
+    std::vector<std::u16string> lines_;  // of all sections, in file order
     // Folded section name -> index of the first section of that name.
     // Names compared and hashed ignoring case, so that a lookup needs no
     // folded copy of the name it looks for.

@@ -47,20 +47,22 @@ bool Earlier(const timespec& a, const timespec& b) {
     return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
 }
 
-// The clock the kernel stamps file times with.
-timespec FileClockNow() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+FileClocks FileClocksNow() {
+    FileClocks now;
+    clock_gettime(CLOCK_REALTIME_COARSE, &now.coarse);
+    clock_gettime(CLOCK_REALTIME, &now.fine);
     return now;
 }
 
-// Whether every change after `now` is sure to give the folder a modification
-// time other than `modified`. A change within the tick of `modified` may keep
-// it; with whole-second times (no nanoseconds) the tick is taken to be long.
-bool LaterChangesShow(const timespec& modified, const timespec& now) {
-    if (modified.tv_nsec == 0) return modified.tv_sec + kCoarseTimestampSlack < now.tv_sec;
-    return Earlier(modified, now);
+}  // namespace
+
+bool LaterChangesShow(const timespec& modified, const FileClocks& now) {
+    if (modified.tv_nsec == 0) return modified.tv_sec + kCoarseTimestampSlack < now.coarse.tv_sec;
+    if (Earlier(modified, now.coarse)) return true;
+    return Earlier(now.coarse, modified) && !Earlier(now.fine, modified);
 }
+
+namespace {
 
 struct FolderListing {
     dev_t device = 0;
@@ -97,7 +99,7 @@ std::optional<FolderListing> ReadListing(const std::string& folder, const struct
     listing.modified = status.st_mtim;
     // Taken after the status and before reading: a change the listing misses
     // comes later than this.
-    listing.trusted = LaterChangesShow(status.st_mtim, FileClockNow());
+    listing.trusted = LaterChangesShow(status.st_mtim, FileClocksNow());
     OpenFolder entries(opendir(folder.c_str()));
     if (!entries) return std::nullopt;
     for (;;) {

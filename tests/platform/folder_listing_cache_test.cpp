@@ -1,5 +1,7 @@
 // Looking up names ignoring letter case while folders change: listings kept
 // between look-ups must never hide a change, by this process or another one.
+#include "platform/folder_listing_cache.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -130,6 +132,33 @@ TEST(PlatformFolderListingTest, ReadsAgainAFolderChangedInTheTickOfItsLastChange
         fs::remove(temp.path() / "second.txt");
         keepFolderTime();
         EXPECT_EQ(Found(temp, "SECOND.TXT"), "SECOND.TXT");
+    }
+}
+
+// When a kept listing may be trusted to notice later changes by the folder's
+// time alone. Kernels with multigrain timestamps stamp a change after a look
+// at the time with the fine clock, ahead of the coarse one; without this rule
+// a folder written to steadily would be read again at every look-up.
+TEST(PlatformFolderListingTest, TrustsAFolderTimeOnlyWhereLaterChangesMustShow) {
+    const FileClocks now{{1000, 500'000'000}, {1000, 503'000'000}};
+    struct Case {
+        const char* name;
+        timespec modified;
+        bool trusted;
+    };
+    const Case cases[] = {
+        {"stamped in an earlier tick", {1000, 496'000'000}, true},
+        {"stamped in the current tick", {1000, 500'000'000}, false},
+        {"stamped with the fine clock", {1000, 501'000'000}, true},
+        {"stamped at the fine clock's time", {1000, 503'000'000}, true},
+        {"ahead of every clock here", {1000, 503'000'001}, false},
+        {"an hour ahead", {4600, 5}, false},
+        {"whole seconds, a second ago", {999, 0}, false},
+        {"whole seconds, a minute ago", {940, 0}, true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(LaterChangesShow(row.modified, now), row.trusted);
     }
 }
 
