@@ -74,11 +74,11 @@ std::u16string_view WithoutEnclosingQuotes(std::u16string_view value) {
 }  // namespace
 
 DescriptionFile DescriptionFile::Load(std::u16string_view path) {
-    std::string bytes;
-    if (platform::ReadRegularFile(path, bytes) != platform::ReadStatus::Ok) {
+    platform::FileContents contents;
+    if (platform::ReadRegularFile(path, contents) != platform::ReadStatus::Ok) {
         return FromText({}, std::u16string(path));
     }
-    return FromBytes(bytes, std::u16string(path));
+    return FromBytes(contents.view(), std::u16string(path));
 }
 
 DescriptionFile DescriptionFile::FromBytes(std::string_view bytes, std::u16string path) {

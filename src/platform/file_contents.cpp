@@ -15,16 +15,25 @@ FileContents::~FileContents() = default;
 
 FileContents::FileContents(FileContents&& other) noexcept
     : owned_(std::move(other.owned_)),
+      buffer_(std::move(other.buffer_)),
       mapped_(std::move(other.mapped_)),
       view_(std::exchange(other.view_, std::string_view())) {}
 
 FileContents& FileContents::operator=(FileContents&& other) noexcept {
     if (this != &other) {
         owned_ = std::move(other.owned_);
+        buffer_ = std::move(other.buffer_);
         mapped_ = std::move(other.mapped_);
         view_ = std::exchange(other.view_, std::string_view());
     }
     return *this;
+}
+
+FileContents FileContents::FromBuffer(std::unique_ptr<char[]> buffer, std::size_t size) {
+    FileContents contents;
+    contents.view_ = std::string_view(buffer.get(), size);
+    contents.buffer_ = std::move(buffer);
+    return contents;
 }
 
 std::optional<FileContents> FileContents::Map(int fd, std::size_t size) {

@@ -23,6 +23,9 @@ class FileContents {
     FileContents(const FileContents&) = delete;
     FileContents& operator=(const FileContents&) = delete;
 
+    // Takes over the first `size` bytes of a buffer.
+    static FileContents FromBuffer(std::unique_ptr<char[]> buffer, std::size_t size);
+
     // Maps `size` bytes of an open regular file. Nothing when the file can't
     // be mapped; then it is to be read instead.
     static std::optional<FileContents> Map(int fd, std::size_t size);
@@ -37,6 +40,7 @@ class FileContents {
 
   private:
     std::unique_ptr<std::string> owned_;  // a stable address, whatever moves
+    std::unique_ptr<char[]> buffer_;
     std::unique_ptr<MappedRange> mapped_;
     std::string_view view_;
 };

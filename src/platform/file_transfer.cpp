@@ -160,9 +160,22 @@ ReadStatus ReadRegularFile(std::u16string_view path, FileContents& contents) {
             return ReadStatus::Ok;
         }
     }
-    std::string bytes;
     try {
-        if (posix::ReadToEnd(file.get(), bytes, sizeAtOpen) && bytes.size() >= sizeAtOpen) {
+        // Room for one byte more than expected, left uninitialised: a file
+        // that has grown since it was opened fills it and is read on.
+        auto buffer = std::unique_ptr<char[]>(new char[sizeAtOpen + 1]);
+        std::size_t filled = 0;
+        if (!posix::ReadUpTo(file.get(), buffer.get(), sizeAtOpen + 1, sizeAtOpen, filled)) {
+            return ReadStatus::ReadError;
+        }
+        if (filled <= sizeAtOpen) {
+            if (filled < sizeAtOpen) return ReadStatus::ReadError;
+            contents = FileContents::FromBuffer(std::move(buffer), filled);
+            return ReadStatus::Ok;
+        }
+        std::string bytes(buffer.get(), filled);
+        buffer.reset();
+        if (posix::ReadToEnd(file.get(), bytes, 0)) {
             contents = FileContents(std::move(bytes));
             return ReadStatus::Ok;
         }

@@ -134,6 +134,20 @@ bool ReadToEnd(int fd, std::string& bytes, std::size_t sizeHint) {
     }
 }
 
+bool ReadUpTo(int fd, char* buffer, std::size_t size, std::size_t expected, std::size_t& filled) {
+    filled = 0;
+    while (filled < size) {
+        const std::size_t asked = size - filled;
+        const ssize_t count = ReadSome(fd, buffer + filled, asked);
+        if (count < 0) return false;
+        if (count == 0) break;
+        filled += static_cast<std::size_t>(count);
+        // A regular file gives less than asked only at its end.
+        if (static_cast<std::size_t>(count) < asked && filled >= expected) break;
+    }
+    return true;
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t count = write(fd, bytes.data(), bytes.size());

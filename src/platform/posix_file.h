@@ -41,6 +41,11 @@ FileDescriptor OpenRegularFileForReading(const std::filesystem::path& path, stru
 // of bytes expected (its size), to make room at once. False on a read error.
 bool ReadToEnd(int fd, std::string& bytes, std::size_t sizeHint);
 
+// Reads a regular file into `buffer` until `size` bytes are there or the file
+// ends; `expected` is its size, after which a short read is taken as its end.
+// The number of bytes read goes to filled. False on a read error.
+bool ReadUpTo(int fd, char* buffer, std::size_t size, std::size_t expected, std::size_t& filled);
+
 // Writes all bytes. False on a write error.
 bool WriteAll(int fd, std::string_view bytes);
 
