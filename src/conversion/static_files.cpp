@@ -47,14 +47,18 @@ bool StaysInsideFolder(std::u16string_view relativeName) {
 void CopyStaticFiles(std::u16string resultFolder, const description::DescriptionFile& description) {
     const std::u16string& descriptionPath = description.Path();
     if (descriptionPath.empty() || resultFolder.empty()) return;
-    const std::vector<std::u16string> lines = description.ReadSectionLines(u"StaticFiles");
+    const std::vector<std::u16string_view> lines = description.SectionLineViews(u"StaticFiles");
     if (lines.empty()) return;
 
     const std::u16string sourceFolder = SourceFolderOf(descriptionPath);
     if (!platform::IsPathSeparator(resultFolder.back())) resultFolder += u'/';
-    for (const std::u16string& line : lines) {
+    std::u16string source;
+    std::u16string target;
+    for (const std::u16string_view line : lines) {
         if (!StaysInsideFolder(line)) continue;
-        platform::CopyFileIfAbsent(sourceFolder + line, resultFolder + line);
+        source.assign(sourceFolder).append(line);
+        target.assign(resultFolder).append(line);
+        platform::CopyFileIfAbsent(source, target);
     }
 }
 

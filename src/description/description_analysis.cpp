@@ -9,15 +9,15 @@ namespace {
 constexpr int kPictureSectionCount = 100;
 
 void AppendLinesEachEndedBySemicolon(std::u16string& text,
-                                     const std::vector<std::u16string>& lines) {
-    for (const std::u16string& line : lines) {
+                                     const std::vector<std::u16string_view>& lines) {
+    for (const std::u16string_view line : lines) {
         text += line;
         text += u';';
     }
 }
 
 // "StaticFiles=a,b,c;" when the section has lines, nothing otherwise.
-void AppendStaticFiles(std::u16string& text, const std::vector<std::u16string>& lines) {
+void AppendStaticFiles(std::u16string& text, const std::vector<std::u16string_view>& lines) {
     if (lines.empty()) return;
     text += u"StaticFiles=";
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -69,9 +69,9 @@ void AnalyseDescription(BookmarkSectionMap& map, const DescriptionFile& descript
                         std::u16string& generalProperties) {
     map.clear();
     std::u16string text = u"[";
-    AppendLinesEachEndedBySemicolon(text, description.ReadSectionLines(u"General"));
-    AppendLinesEachEndedBySemicolon(text, description.ReadSectionLines(u"FileNames"));
-    AppendStaticFiles(text, description.ReadSectionLines(u"StaticFiles"));
+    AppendLinesEachEndedBySemicolon(text, description.SectionLineViews(u"General"));
+    AppendLinesEachEndedBySemicolon(text, description.SectionLineViews(u"FileNames"));
+    AppendStaticFiles(text, description.SectionLineViews(u"StaticFiles"));
     const std::u16string pictureList = AddPictureSections(map, description);
     if (!pictureList.empty()) {
         text += u"Pictures=";

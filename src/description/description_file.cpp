@@ -40,20 +40,6 @@ std::u16string HeaderName(std::u16string_view trimmedLine) {
     return std::u16string(TrimBlanks(name));
 }
 
-// "key = value" becomes "key=value"; a line without "=" is kept as it stands.
-std::u16string SectionLine(std::u16string_view trimmedLine) {
-    const std::size_t equals = trimmedLine.find(u'=');
-    if (equals == std::u16string_view::npos) return std::u16string(trimmedLine);
-    const std::u16string_view key = TrimBlanks(trimmedLine.substr(0, equals));
-    const std::u16string_view value = TrimBlanks(trimmedLine.substr(equals + 1));
-    std::u16string line;
-    line.reserve(key.size() + 1 + value.size());
-    line += key;
-    line += u'=';
-    line += value;
-    return line;
-}
-
 // A delivered line's key: the text before its "=", or the whole bare line
 // (which then has the value "").
 std::u16string_view KeyOf(std::u16string_view line) {
@@ -88,6 +74,8 @@ DescriptionFile DescriptionFile::FromBytes(std::string_view bytes, std::u16strin
 DescriptionFile DescriptionFile::FromText(std::u16string_view text, std::u16string path) {
     DescriptionFile file;
     file.path_ = std::move(path);
+    // Lines never grow, so this is all the room they need.
+    file.lineText_.reserve(text.size());
     while (!text.empty()) {
         std::size_t end = 0;
         while (end < text.size() && !IsLineBreak(text[end])) ++end;
@@ -98,7 +86,7 @@ DescriptionFile DescriptionFile::FromText(std::u16string_view text, std::u16stri
         if (line.front() == u'[') {
             file.AddSection(HeaderName(line));
         } else if (!file.sections_.empty()) {
-            file.AddLine(SectionLine(line));
+            file.AddLine(line);
         }
     }
     return file;
@@ -123,9 +111,24 @@ void DescriptionFile::AddSection(std::u16string name) {
     sections_.push_back(Section{std::move(name), lines_.size(), 0});
 }
 
-void DescriptionFile::AddLine(std::u16string line) {
-    lines_.push_back(std::move(line));
+// "key = value" is kept as "key=value"; a line without "=" as it stands.
+void DescriptionFile::AddLine(std::u16string_view trimmedLine) {
+    const std::size_t offset = lineText_.size();
+    const std::size_t equals = trimmedLine.find(u'=');
+    if (equals == std::u16string_view::npos) {
+        lineText_ += trimmedLine;
+    } else {
+        lineText_ += TrimBlanks(trimmedLine.substr(0, equals));
+        lineText_ += u'=';
+        lineText_ += TrimBlanks(trimmedLine.substr(equals + 1));
+    }
+    lines_.push_back(LineSpan{offset, lineText_.size() - offset});
     ++sections_.back().lineCount;
+}
+
+std::u16string_view DescriptionFile::LineAt(std::size_t index) const {
+    const LineSpan& line = lines_[index];
+    return std::u16string_view(lineText_).substr(line.offset, line.length);
 }
 
 const DescriptionFile::Section* DescriptionFile::FindSection(std::u16string_view name) const {
@@ -144,10 +147,6 @@ std::vector<std::u16string> DescriptionFile::ReadSectionNames() const {
     return names;
 }
 
-std::span<const std::u16string> DescriptionFile::LinesOf(const Section& section) const {
-    return std::span<const std::u16string>(lines_).subspan(section.firstLine, section.lineCount);
-}
-
 std::vector<std::u16string_view> DescriptionFile::SectionNames() const {
     std::vector<std::u16string_view> names;
     names.reserve(sections_.size());
@@ -160,15 +159,31 @@ std::vector<std::u16string_view> DescriptionFile::SectionNames() const {
 std::vector<std::u16string> DescriptionFile::ReadSectionLines(std::u16string_view section) const {
     const Section* found = FindSection(section);
     if (!found) return {};
-    const std::span<const std::u16string> lines = LinesOf(*found);
-    return std::vector<std::u16string>(lines.begin(), lines.end());
+    std::vector<std::u16string> lines;
+    lines.reserve(found->lineCount);
+    for (std::size_t i = 0; i < found->lineCount; ++i) {
+        lines.emplace_back(LineAt(found->firstLine + i));
+    }
+    return lines;
+}
+
+std::vector<std::u16string_view> DescriptionFile::SectionLineViews(
+    std::u16string_view section) const {
+    const Section* found = FindSection(section);
+    if (!found) return {};
+    std::vector<std::u16string_view> lines;
+    lines.reserve(found->lineCount);
+    for (std::size_t i = 0; i < found->lineCount; ++i)
+        lines.push_back(LineAt(found->firstLine + i));
+    return lines;
 }
 
 std::u16string DescriptionFile::ReadKeyValue(std::u16string_view section,
                                              std::u16string_view key) const {
     const Section* found = FindSection(section);
     if (!found) return {};
-    for (const std::u16string& line : LinesOf(*found)) {
+    for (std::size_t i = 0; i < found->lineCount; ++i) {
+        const std::u16string_view line = LineAt(found->firstLine + i);
         if (NamesEqualIgnoringCase(KeyOf(line), key)) {
             return std::u16string(WithoutEnclosingQuotes(ValueOf(line)));
         }

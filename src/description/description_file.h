@@ -2,7 +2,6 @@
 // A template description file (an INI file), read and decoded once, answering
 // the three reads that the conversion makes of it.
 #include <cstddef>
-#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,6 +32,8 @@ class DescriptionFile {
     // The non-blank lines of the first section of that name (case ignored), in
     // file order; "key=value" with the blanks around key and value removed.
     std::vector<std::u16string> ReadSectionLines(std::u16string_view section) const;
+    // The same as views into this object, with no copies of the lines made.
+    std::vector<std::u16string_view> SectionLineViews(std::u16string_view section) const;
     // The value of the first such key in the first such section, with quotation
     // marks that enclose the whole value removed; "" when missing.
     std::u16string ReadKeyValue(std::u16string_view section, std::u16string_view key) const;
@@ -47,14 +48,21 @@ class DescriptionFile {
         std::size_t firstLine = 0;
         std::size_t lineCount = 0;
     };
+    // Where a line's text stands in lineText_. All lines share one string,
+    // so that a file of thousands of lines takes a handful of allocations.
+    struct LineSpan {
+        std::size_t offset = 0;
+        std::size_t length = 0;
+    };
     const Section* FindSection(std::u16string_view name) const;
-    std::span<const std::u16string> LinesOf(const Section& section) const;
+    std::u16string_view LineAt(std::size_t index) const;
     void AddSection(std::u16string name);
-    void AddLine(std::u16string line);
+    void AddLine(std::u16string_view trimmedLine);
 
     std::u16string path_;
-    std::vector<Section> sections_;      // in file order, duplicates included
-    std::vector<std::u16string> lines_;  // of all sections, in file order
+    std::vector<Section> sections_;  // in file order, duplicates included
+    std::vector<LineSpan> lines_;    // of all sections, in file order
+    std::u16string lineText_;
     // Folded section name -> index of the first section of that name.
     // Names compared and hashed ignoring case, so that a lookup needs no
     // folded copy of the name it looks for.

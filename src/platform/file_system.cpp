@@ -129,6 +129,35 @@ NativeLookup LookUpNativePath(std::u16string_view path) {
     return lookup;
 }
 
+NativeLookup LookUpNativePathToCreate(std::u16string_view path) {
+    const std::string given = Utf16ToUtf8(WithForwardSlashes(path));
+    const std::size_t slash = given.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : given.substr(0, slash + 1);
+    const std::string_view last = std::string_view(given).substr(folder.size());
+    if (last.empty() || IsDotEntry(last)) return LookUpNativePath(path);
+    bool folderExists = false;
+    std::optional<std::string> match = FindEntryIgnoringCase(folder, last, &folderExists);
+    if (!folderExists) return LookUpNativePath(path);
+
+    NativeLookup lookup;
+    if (!match) {
+        lookup.path = given;
+        return lookup;
+    }
+    // The listing names the first of the names that differ only in case; the
+    // name as written may be another of them.
+    struct stat status;
+    if (*match == last || lstat(given.c_str(), &status) == 0) {
+        lookup.path = given;
+        lookup.found = NativeLookup::Found::AsWritten;
+        return lookup;
+    }
+    lookup.path = folder + *match;
+    lookup.found = NativeLookup::Found::OtherCase;
+    return lookup;
+}
+
 fs::path ToNativePath(std::u16string_view path) {
     return LookUpNativePath(path).path;
 }

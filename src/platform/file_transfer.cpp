@@ -192,7 +192,7 @@ bool WriteFileWhole(std::u16string_view path, std::string_view bytes) {
 bool WriteFileWhole(std::u16string_view path, const std::vector<std::string_view>& pieces,
                     const std::function<bool()>& stillValid) {
     if (path.empty()) return false;
-    const std::optional<WriteTarget> target = CheckWriteTarget(LookUpNativePath(path));
+    const std::optional<WriteTarget> target = CheckWriteTarget(LookUpNativePathToCreate(path));
     if (!target) return false;
     std::optional<StagedFile> staged = StagedFile::Create(target->path.parent_path(), kNewFileMode);
     if (!staged) return false;
@@ -212,7 +212,7 @@ bool CopyFileIfAbsent(std::u16string_view source, std::u16string_view target) {
     if (!from.isOpen()) return false;
 
     // Never replaced: a name taken in between makes the final link fail.
-    const NativeLookup targetLookup = LookUpNativePath(target);
+    const NativeLookup targetLookup = LookUpNativePathToCreate(target);
     const fs::path& targetPath = targetLookup.path;
     if (!targetPath.has_filename() || targetLookup.found != NativeLookup::Found::Missing) {
         return false;
@@ -222,7 +222,8 @@ bool CopyFileIfAbsent(std::u16string_view source, std::u16string_view target) {
         StagedFile::Create(targetPath.parent_path(), sourceStatus.st_mode & 0777);
     if (!staged) return false;
     std::size_t copied = 0;
-    return posix::CopyToEnd(from.get(), staged->fd(), copied) &&
+    return posix::CopyToEnd(from.get(), staged->fd(),
+                            static_cast<std::size_t>(sourceStatus.st_size), copied) &&
            copied >= static_cast<std::size_t>(sourceStatus.st_size) &&
            staged->PublishAsNew(targetPath);
 }

@@ -24,4 +24,9 @@ struct NativeLookup {
 // What ToNativePath does, with what it found out on the way.
 NativeLookup LookUpNativePath(std::u16string_view path);
 
+// The same for a path that is usually still missing (a file about to be
+// written): its folder's kept listing is asked first, which spares looking
+// for the file itself. A path found as written comes without linkStatus.
+NativeLookup LookUpNativePathToCreate(std::u16string_view path);
+
 }  // namespace rendalix::platform

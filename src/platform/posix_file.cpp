@@ -200,7 +200,7 @@ bool KernelCopyUnavailable(int error) {
 
 // Lets the kernel copy the bytes without them passing through this process.
 // Nothing when it can't do so before the first byte is copied.
-std::optional<bool> CopyInKernel(int from, int to, std::size_t& copied) {
+std::optional<bool> CopyInKernel(int from, int to, std::size_t expected, std::size_t& copied) {
     constexpr std::size_t kMostPerCall = std::size_t{1} << 30;
     for (;;) {
         const ssize_t count = copy_file_range(from, nullptr, to, nullptr, kMostPerCall, 0);
@@ -211,14 +211,19 @@ std::optional<bool> CopyInKernel(int from, int to, std::size_t& copied) {
             return false;
         }
         copied += static_cast<std::size_t>(count);
+        // As with reads, less than asked for once the expected bytes are
+        // there means the file has ended.
+        if (static_cast<std::size_t>(count) < kMostPerCall && expected > 0 && copied >= expected) {
+            return true;
+        }
     }
 }
 
 }  // namespace
 
-bool CopyToEnd(int from, int to, std::size_t& copied) {
+bool CopyToEnd(int from, int to, std::size_t expected, std::size_t& copied) {
     copied = 0;
-    if (const std::optional<bool> done = CopyInKernel(from, to, copied)) return *done;
+    if (const std::optional<bool> done = CopyInKernel(from, to, expected, copied)) return *done;
     std::array<char, kChunkSize> buffer;
     for (;;) {
         const ssize_t count = ReadSome(from, buffer.data(), buffer.size());

@@ -55,6 +55,7 @@ bool WriteAll(int fd, std::span<const std::string_view> pieces);
 
 // Copies everything up to the end of one file into the other; the number of
 // bytes copied goes to copied. False on a read or write error.
-bool CopyToEnd(int from, int to, std::size_t& copied);
+// `expected` is the source's size, after which a short copy is taken as its end.
+bool CopyToEnd(int from, int to, std::size_t expected, std::size_t& copied);
 
 }  // namespace rendalix::platform::posix
