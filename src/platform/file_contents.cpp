@@ -49,4 +49,24 @@ bool FileContents::ChangedWhileMapped() const {
     return mapped_ && mapped_->Damaged();
 }
 
+namespace {
+
+std::function<void(const std::string&)>& AfterMappingHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+}  // namespace
+
+ScopedAfterMappingHook::ScopedAfterMappingHook(std::function<void(const std::string&)> hook)
+    : previous_(std::exchange(AfterMappingHook(), std::move(hook))) {}
+
+ScopedAfterMappingHook::~ScopedAfterMappingHook() {
+    AfterMappingHook() = std::move(previous_);
+}
+
+void CallAfterMappingHook(const std::string& nativePath) {
+    if (AfterMappingHook()) AfterMappingHook()(nativePath);
+}
+
 }  // namespace rendalix::platform

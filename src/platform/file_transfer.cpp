@@ -110,7 +110,7 @@ namespace {
 // says; ReadError when it is larger than the machine's memory and so can't be
 // held whole (sparse files make such sizes cheap to meet).
 ReadStatus OpenForWholeRead(std::u16string_view path, posix::FileDescriptor& file,
-                            std::size_t& sizeAtOpen) {
+                            std::size_t& sizeAtOpen, std::string* nativePath = nullptr) {
     if (path.empty()) return ReadStatus::NotOpened;
     const NativeLookup lookup = LookUpNativePath(path);
     if (lookup.found == NativeLookup::Found::Missing) return ReadStatus::NotOpened;
@@ -118,6 +118,7 @@ ReadStatus OpenForWholeRead(std::u16string_view path, posix::FileDescriptor& fil
     file = posix::OpenRegularFileForReading(lookup.path, status,
                                             lookup.linkStatus ? &*lookup.linkStatus : nullptr);
     if (!file.isOpen()) return ReadStatus::NotOpened;
+    if (nativePath != nullptr) *nativePath = lookup.path.native();
     sizeAtOpen = static_cast<std::size_t>(status.st_size);
     return sizeAtOpen > PhysicalMemoryBytes() ? ReadStatus::ReadError : ReadStatus::Ok;
 }
@@ -147,7 +148,8 @@ ReadStatus ReadRegularFile(std::u16string_view path, FileContents& contents) {
     contents = FileContents();
     posix::FileDescriptor file;
     std::size_t sizeAtOpen = 0;
-    const ReadStatus opened = OpenForWholeRead(path, file, sizeAtOpen);
+    std::string nativePath;
+    const ReadStatus opened = OpenForWholeRead(path, file, sizeAtOpen, &nativePath);
     if (opened != ReadStatus::Ok) return opened;
     if (sizeAtOpen >= kLargeInputFrom) UseLargePagesForHeap();
     if (sizeAtOpen >= kMapFrom) {
@@ -156,6 +158,7 @@ ReadStatus ReadRegularFile(std::u16string_view path, FileContents& contents) {
         struct stat status;
         if (mapped && fstat(file.get(), &status) == 0 &&
             static_cast<std::size_t>(status.st_size) == sizeAtOpen) {
+            CallAfterMappingHook(nativePath);
             contents = std::move(*mapped);
             return ReadStatus::Ok;
         }

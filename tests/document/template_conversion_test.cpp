@@ -1,11 +1,13 @@
 #include "document/template_conversion.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/file_contents.h"
 #include "platform/program_location.h"
 #include "support/temp_folder.h"
 
@@ -161,6 +163,21 @@ TEST_F(TemplateConversion, ReportsAMissingTemplateDocumentByItsResolvedPath) {
         ExpectResult(Convert(Ini("ReportType=PolishRTF", c.fileNames)), TemplateOutcome::Failed,
                      c.expected);
     }
+    EXPECT_EQ(ResultNames(), std::vector<std::string>{});
+}
+
+// A large document is mapped; another program cutting it short before the
+// conversion has read it all must cost this template its result, not the run.
+TEST_F(TemplateConversion, ADocumentCutShortWhileConvertingIsAReadingFailure) {
+    std::string document = "{\\rtf1 {\\*\\bkmkstart PIC}old{\\*\\bkmkend PIC}";
+    document.append(3 * 1024 * 1024, 'f');
+    document += "}";
+    temp.Write("doc.rtf", document);
+    const platform::ScopedAfterMappingHook cutShort(
+        [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 1024 * 1024), 0); });
+    ExpectResult(Convert(Ini("ReportType=PolishRTF", "TemplateRTF=doc.rtf")),
+                 TemplateOutcome::Failed,
+                 u"failed (error reading template file " + temp.u16() + u"/DOC.RTF)");
     EXPECT_EQ(ResultNames(), std::vector<std::string>{});
 }
 
