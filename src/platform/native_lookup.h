@@ -12,7 +12,7 @@ namespace rendalix::platform {
 
 struct NativeLookup {
     enum class Found {
-        AsWritten,  // the path exists as given; linkStatus is its lstat()
+        AsWritten,  // the path exists as given; linkStatus is its lstat(), if made
         OtherCase,  // found by ignoring letter case; nothing more is known
         Missing,    // nothing stands there, as written or in another case
     };
