@@ -134,6 +134,34 @@ std::vector<std::u16string> SectionLines(std::size_t bookmark, std::size_t lines
     return result;
 }
 
+std::string DescriptionText(const std::string& documentFile, bool html, std::size_t bookmarks,
+                            const std::vector<std::string>& staticFiles) {
+    constexpr std::size_t kPictureSections = 10;
+    constexpr std::size_t kLinesPerSection = 4;
+    std::string ini;
+    const auto line = [&](const std::string& text) { ini += text + "\r\n"; };
+    line("[General]");
+    line(std::string("ReportType=") + (html ? "PolishHTML" : "PolishRTF"));
+    line("Title=Report " + documentFile.substr(0, documentFile.rfind('.')));
+    line("Author=Benchmark");
+    line("[FileNames]");
+    line(std::string(html ? "TemplateHtml=" : "TemplateRTF=") + documentFile);
+    line("[StaticFiles]");
+    for (const std::string& file : staticFiles) line(file);
+    for (std::size_t i = 0; i < bookmarks; ++i) {
+        if (i < kPictureSections) {
+            line("[Picture" + std::to_string(i) + "]");
+            line("Bookmark=" + BookmarkName(i));
+        } else {
+            line("[" + BookmarkName(i) + "]");
+        }
+        for (const std::u16string& text : SectionLines(i, kLinesPerSection)) {
+            line(std::string(text.begin(), text.end()));  // the lines are ASCII
+        }
+    }
+    return ini;
+}
+
 description::BookmarkSectionMap SectionMap(std::size_t bookmarks, std::size_t lines) {
     description::BookmarkSectionMap map;
     for (std::size_t i = 0; i < bookmarks; ++i) {

@@ -23,6 +23,12 @@ std::string HtmlDocument(std::size_t size, std::size_t anchors);
 // The lines a description section gives a bookmark.
 std::vector<std::u16string> SectionLines(std::size_t bookmark, std::size_t lines);
 
+// A template's description file: [General], [FileNames] naming the document,
+// [StaticFiles], then a section of four lines per bookmark, the first ten as
+// picture sections.
+std::string DescriptionText(const std::string& documentFile, bool html, std::size_t bookmarks,
+                            const std::vector<std::string>& staticFiles);
+
 // Every bookmark 0 .. bookmarks - 1 with `lines` section lines.
 description::BookmarkSectionMap SectionMap(std::size_t bookmarks, std::size_t lines);
 

@@ -20,20 +20,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-using rendalix::bench::BookmarkName;
 
-constexpr std::size_t kPictureSections = 10;
-constexpr std::size_t kLinesPerSection = 4;
 constexpr std::size_t kStaticFileBytes = 4096;
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("can't write " + path.string());
-}
-
-std::string Narrow(const std::u16string& text) {
-    return std::string(text.begin(), text.end());  // the bench lines are ASCII
 }
 
 struct Template {
@@ -48,33 +41,9 @@ std::string DocumentFile(const Template& t) {
     return t.name + (t.html ? ".htm" : ".rtf");
 }
 
-std::string Description(const Template& t) {
-    std::string ini;
-    const auto line = [&](const std::string& text) { ini += text + "\r\n"; };
-    line("[General]");
-    line(std::string("ReportType=") + (t.html ? "PolishHTML" : "PolishRTF"));
-    line("Title=Report " + t.name);
-    line("Author=Benchmark");
-    line("[FileNames]");
-    line(std::string(t.html ? "TemplateHtml=" : "TemplateRTF=") + DocumentFile(t));
-    line("[StaticFiles]");
-    for (const std::string& file : t.staticFiles) line(file);
-    for (std::size_t i = 0; i < t.bookmarks; ++i) {
-        if (i < kPictureSections) {
-            line("[Picture" + std::to_string(i) + "]");
-            line("Bookmark=" + BookmarkName(i));
-        } else {
-            line("[" + BookmarkName(i) + "]");
-        }
-        for (const std::u16string& text : rendalix::bench::SectionLines(i, kLinesPerSection)) {
-            line(Narrow(text));
-        }
-    }
-    return ini;
-}
-
 void WriteTemplate(const fs::path& folder, const Template& t) {
-    WriteFile(folder / (t.name + ".ini"), Description(t));
+    WriteFile(folder / (t.name + ".ini"), rendalix::bench::DescriptionText(
+                                              DocumentFile(t), t.html, t.bookmarks, t.staticFiles));
     WriteFile(folder / DocumentFile(t),
               t.html ? rendalix::bench::HtmlDocument(t.documentBytes, t.bookmarks)
                      : rendalix::bench::RtfDocument(t.documentBytes, t.bookmarks));

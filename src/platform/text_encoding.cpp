@@ -153,11 +153,12 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
     char16_t* out = text.data();
     std::size_t offset = 0;
     while (offset < bytes.size()) {
+        // ASCII runs, the usual text, are widened in a loop of their own.
+        const std::size_t runEnd = SkipAscii(bytes, offset);
+        for (; offset < runEnd; ++offset) *out++ = static_cast<std::uint8_t>(bytes[offset]);
+        if (offset == bytes.size()) break;
         const auto lead = static_cast<std::uint8_t>(bytes[offset]);
-        if (lead < 0x80) {
-            *out++ = lead;
-            ++offset;
-        } else if (const std::optional<DecodedCharacter> character = DecodeUtf8At(bytes, offset)) {
+        if (const std::optional<DecodedCharacter> character = DecodeUtf8At(bytes, offset)) {
             out = WriteUtf16(out, character->codePoint);
             offset += character->length;
         } else {

@@ -58,6 +58,13 @@ TEST(PlatformUtf8ToUtf16Test, DecodesValidTextAndEscapesEachInvalidByte) {
         {"encoded surrogate", "\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},
         {"overlong slash", "\xC0\xAF", u"\xDCC0\xDCAF"},
         {"zero byte", "a\0b"s, u"a\0b"s},
+        {"long ASCII runs around a character", "C:\\Reports\\caf\xC3\xA9 summary.rtf",
+         u"C:\\Reports\\caf\u00E9 summary.rtf"},
+        {"invalid byte after a long ASCII run",
+         "Quarterly report\xFF"
+         "2024",
+         u"Quarterly report\xDCFF"
+         u"2024"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
