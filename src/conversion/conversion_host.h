@@ -12,7 +12,7 @@
 namespace rendalix::conversion {
 
 class ConversionHost {
-public:
+  public:
     virtual ~ConversionHost() = default;
 
     // The template list, read by index; its length is asked again before

@@ -36,7 +36,9 @@ TempFolder::~TempFolder() {
     fs::remove_all(path_, ignored);
 }
 
-std::u16string TempFolder::u16() const { return platform::Utf8ToUtf16(path_.string()); }
+std::u16string TempFolder::u16() const {
+    return platform::Utf8ToUtf16(path_.string());
+}
 
 std::u16string TempFolder::u16(std::string_view relative) const {
     return platform::Utf8ToUtf16((path_ / relative).string());
@@ -67,7 +69,11 @@ bool TempFolder::Exists(std::string_view relative) const {
     return fs::exists(fs::symlink_status(path_ / relative, ignored));
 }
 
-std::u16string U16(std::string_view utf8) { return platform::Utf8ToUtf16(utf8); }
-std::string U8(std::u16string_view text) { return platform::Utf16ToUtf8(text); }
+std::u16string U16(std::string_view utf8) {
+    return platform::Utf8ToUtf16(utf8);
+}
+std::string U8(std::u16string_view text) {
+    return platform::Utf16ToUtf8(text);
+}
 
 }  // namespace rendalix::testing

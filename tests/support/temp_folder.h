@@ -7,7 +7,7 @@
 namespace rendalix::testing {
 
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -27,7 +27,7 @@ public:
     std::string Read(std::string_view relative) const;
     bool Exists(std::string_view relative) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
