@@ -144,9 +144,7 @@ void CheckFind(std::string_view doc, std::string_view name, std::size_t from) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    std::string_view rest = rendalix::fuzz::AsBytes(data, size).substr(1);
-    const std::string_view name = rest.substr(0, data[0]);
-    const std::string_view doc = rest.substr(name.size());
+    const auto [name, doc] = rendalix::fuzz::SplitNameAndDocument(data, size);
 
     CheckSkipBlanks(doc);
     CheckMatchEverywhere(doc, name);

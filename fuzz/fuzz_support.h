@@ -15,6 +15,19 @@ inline std::string_view AsBytes(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
 
+// A scanner's input: the first byte is the name's length, the name follows,
+// and the rest is the document. Nothing for an empty input.
+struct NameAndDocument {
+    std::string_view name;
+    std::string_view document;
+};
+inline NameAndDocument SplitNameAndDocument(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return {};
+    const std::string_view rest = AsBytes(data, size).substr(1);
+    const std::string_view name = rest.substr(0, data[0]);
+    return {name, rest.substr(name.size())};
+}
+
 // The bytes before the first `separator`; `rest` moves past the separator.
 // Without a separator the whole of `rest` is taken and `rest` becomes empty.
 inline std::string_view TakeUntil(std::string_view& rest, char separator) {

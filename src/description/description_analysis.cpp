@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/text_encoding.h"
+
 namespace rendalix::description {
 
 namespace {
@@ -52,17 +54,6 @@ std::u16string AddPictureSections(BookmarkSectionMap& map, const DescriptionFile
     return pictureList;
 }
 
-bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    const auto fold = [](char16_t c) -> char16_t {
-        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 0x20) : c;
-    };
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (fold(a[i]) != fold(b[i])) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 void AnalyseDescription(BookmarkSectionMap& map, const DescriptionFile& description,
@@ -82,9 +73,9 @@ void AnalyseDescription(BookmarkSectionMap& map, const DescriptionFile& descript
 }
 
 bool IsGeneralSectionName(std::u16string_view name) {
-    return EqualsIgnoringAsciiCase(name, u"General") ||
-           EqualsIgnoringAsciiCase(name, u"FileNames") ||
-           EqualsIgnoringAsciiCase(name, u"StaticFiles");
+    return platform::EqualIgnoringAsciiCase(name, u"General") ||
+           platform::EqualIgnoringAsciiCase(name, u"FileNames") ||
+           platform::EqualIgnoringAsciiCase(name, u"StaticFiles");
 }
 
 bool IsBookmarkSectionName(std::u16string_view name) {

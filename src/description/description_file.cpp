@@ -137,7 +137,12 @@ const DescriptionFile::Section* DescriptionFile::FindSection(std::u16string_view
 }
 
 std::vector<std::u16string> DescriptionFile::ReadSectionNames() const {
-    std::vector<std::u16string> names;
+    const std::vector<std::u16string_view> names = SectionNames();
+    return std::vector<std::u16string>(names.begin(), names.end());
+}
+
+std::vector<std::u16string_view> DescriptionFile::SectionNames() const {
+    std::vector<std::u16string_view> names;
     names.reserve(sections_.size());
     for (const Section& section : sections_) {
         // A header with an empty name yields no name, as an empty piece of
@@ -147,24 +152,9 @@ std::vector<std::u16string> DescriptionFile::ReadSectionNames() const {
     return names;
 }
 
-std::vector<std::u16string_view> DescriptionFile::SectionNames() const {
-    std::vector<std::u16string_view> names;
-    names.reserve(sections_.size());
-    for (const Section& section : sections_) {
-        if (!section.name.empty()) names.push_back(section.name);
-    }
-    return names;
-}
-
 std::vector<std::u16string> DescriptionFile::ReadSectionLines(std::u16string_view section) const {
-    const Section* found = FindSection(section);
-    if (!found) return {};
-    std::vector<std::u16string> lines;
-    lines.reserve(found->lineCount);
-    for (std::size_t i = 0; i < found->lineCount; ++i) {
-        lines.emplace_back(LineAt(found->firstLine + i));
-    }
-    return lines;
+    const std::vector<std::u16string_view> lines = SectionLineViews(section);
+    return std::vector<std::u16string>(lines.begin(), lines.end());
 }
 
 std::vector<std::u16string_view> DescriptionFile::SectionLineViews(
@@ -173,8 +163,9 @@ std::vector<std::u16string_view> DescriptionFile::SectionLineViews(
     if (!found) return {};
     std::vector<std::u16string_view> lines;
     lines.reserve(found->lineCount);
-    for (std::size_t i = 0; i < found->lineCount; ++i)
+    for (std::size_t i = 0; i < found->lineCount; ++i) {
         lines.push_back(LineAt(found->firstLine + i));
+    }
     return lines;
 }
 

@@ -3,17 +3,11 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "document/html_anchor_scanner.h"
+
 namespace rendalix::document {
 
 namespace {
-
-constexpr std::string_view kAttribute = "name=\"";
-constexpr std::string_view kAnchorOpening = "<a";
-constexpr std::string_view kAnchorClosing = "</a>";
-
-bool IsHtmlBlank(char byte) {
-    return static_cast<unsigned char>(byte) <= 0x20;
-}
 
 // Every occurrence of a pattern whose bytes don't overlap themselves, found
 // by looking for its `rare`-th byte (one that turns up seldom in documents)
@@ -39,31 +33,10 @@ std::vector<std::size_t> Occurrences(std::string_view text, std::string_view pat
     return found;
 }
 
-// The anchor check of a search tag at `offset`: going back over HTML blanks,
-// the last other byte must be the "a" of "<a". Returns the first byte it
-// looks at, and whether it passes; a tag at the first byte, or after blanks
-// only, fails.
-struct AnchorCheck {
-    std::size_t checkedFrom;
-    bool passes;
-};
-
-AnchorCheck CheckAnchorOpening(std::string_view text, std::size_t offset) {
-    std::size_t r = offset;
-    while (r > 0 && IsHtmlBlank(text[r - 1])) --r;
-    if (r < 2) return {0, false};
-    const std::size_t opening = r - 2;
-    return {opening, text.substr(opening, kAnchorOpening.size()) == kAnchorOpening};
-}
-
 }  // namespace
 
 std::string HtmlAnchorIndex::TagName(std::string_view name) {
-    std::string upper(name);
-    for (char& byte : upper) {
-        if (byte >= 'a' && byte <= 'z') byte = static_cast<char>(byte - 'a' + 'A');
-    }
-    return upper;
+    return AnchorTagName(name);
 }
 
 bool HtmlAnchorIndex::CanSearch(std::string_view tagName) {
@@ -71,8 +44,8 @@ bool HtmlAnchorIndex::CanSearch(std::string_view tagName) {
 }
 
 bool HtmlAnchorIndex::MayHoldMarkers(std::string_view content) {
-    return content.find(kAttribute) != std::string_view::npos ||
-           content.find(kAnchorClosing) != std::string_view::npos;
+    return content.find(kHtmlNameAttribute) != std::string_view::npos ||
+           content.find(kHtmlAnchorClosing) != std::string_view::npos;
 }
 
 HtmlAnchorIndex::HtmlAnchorIndex(std::string_view text, const std::vector<std::string>& tagNames)
@@ -83,18 +56,19 @@ HtmlAnchorIndex::HtmlAnchorIndex(std::string_view text, const std::vector<std::s
     }
     if (byName.empty()) return;
 
-    closingTags_ = Occurrences(text, kAnchorClosing, 0);
+    closingTags_ = Occurrences(text, kHtmlAnchorClosing, 0);
     // The tag name holds no ">", so the search tag ends at the first ">"
     // after 'name="'; that ">" is looked up once for a run of attributes.
     std::size_t nextGreater = 0;
-    for (std::size_t offset : Occurrences(text, kAttribute, kAttribute.size() - 2)) {
-        const std::size_t valueStart = offset + kAttribute.size();
+    for (std::size_t offset :
+         Occurrences(text, kHtmlNameAttribute, kHtmlNameAttribute.size() - 2)) {
+        const std::size_t valueStart = offset + kHtmlNameAttribute.size();
         if (nextGreater < valueStart) nextGreater = text.find('>', valueStart);
         if (nextGreater == std::string_view::npos) break;
         if (nextGreater == valueStart || text[nextGreater - 1] != '"') continue;
         const auto name = byName.find(text.substr(valueStart, nextGreater - 1 - valueStart));
         if (name == byName.end()) continue;
-        const AnchorCheck check = CheckAnchorOpening(text, offset);
+        const AnchorOpeningCheck check = CheckAnchorOpening(text, offset);
         tags_[name->second].push_back(
             SearchTag{offset, nextGreater + 1, check.checkedFrom, check.passes});
     }
@@ -116,7 +90,7 @@ BookmarkSearch HtmlAnchorIndex::Find(std::size_t tagName, const EditedText& text
         closingTags_, FirstMarkerFrom(closingTags_, tag.end, self), text, self);
     if (c == closingTags_.size()) return BookmarkSearch::Found(tag.end, text.Unedited().size());
     const std::size_t closing = closingTags_[c];
-    if (!text.IsIntact(closing, closing + kAnchorClosing.size())) {
+    if (!text.IsIntact(closing, closing + kHtmlAnchorClosing.size())) {
         return BookmarkSearch::Undecided();
     }
     return BookmarkSearch::Found(tag.end, closing);

@@ -2,16 +2,14 @@
 
 #include <cstdint>
 
+#include "platform/text_encoding.h"
+
 namespace rendalix::document {
 
 namespace {
 
-bool IsHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
+using platform::IsHighSurrogate;
+using platform::IsLowSurrogate;
 
 // Code units that stand for themselves as one ISO 8859-1 byte. U+0000 is not
 // one of them: a zero byte would cut the document for many readers.

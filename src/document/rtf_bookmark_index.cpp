@@ -8,22 +8,11 @@ namespace rendalix::document {
 
 namespace {
 
-constexpr std::string_view kStartKeyword = "\\bkmkstart";
-constexpr std::string_view kEndKeyword = "\\bkmkend";
-constexpr std::string_view kDestinationMark = "\\*";
 constexpr std::string_view kKeywordStem = "\\bkmk";
-
-bool IsRtfBlank(char byte) {
-    return byte == ' ' || byte == '\r' || byte == '\n';
-}
 
 std::string_view WithoutTrailingBlanks(std::string_view text) {
     while (!text.empty() && IsRtfBlank(text.back())) text.remove_suffix(1);
     return text;
-}
-
-bool BytesAt(std::string_view text, std::size_t offset, std::string_view expected) {
-    return offset <= text.size() && text.substr(offset).starts_with(expected);
 }
 
 // "{", "\*", a bookmark keyword and the blanks around them: the part of a
@@ -36,13 +25,13 @@ struct GroupHead {
 
 GroupHead ReadGroupHead(std::string_view text, std::size_t open) {
     std::size_t p = SkipRtfBlanks(text, open + 1);
-    if (!BytesAt(text, p, kDestinationMark)) return {};
-    p = SkipRtfBlanks(text, p + kDestinationMark.size());
-    if (BytesAt(text, p, kStartKeyword)) {
-        return {true, true, SkipRtfBlanks(text, p + kStartKeyword.size())};
+    if (!BytesAt(text, p, kRtfDestinationMark)) return {};
+    p = SkipRtfBlanks(text, p + kRtfDestinationMark.size());
+    if (BytesAt(text, p, kRtfStartKeyword)) {
+        return {true, true, SkipRtfBlanks(text, p + kRtfStartKeyword.size())};
     }
-    if (BytesAt(text, p, kEndKeyword)) {
-        return {true, false, SkipRtfBlanks(text, p + kEndKeyword.size())};
+    if (BytesAt(text, p, kRtfEndKeyword)) {
+        return {true, false, SkipRtfBlanks(text, p + kRtfEndKeyword.size())};
     }
     return {};
 }
@@ -97,7 +86,7 @@ RtfBookmarkIndex::RtfBookmarkIndex(std::string_view text, const std::vector<std:
         if (candidates == byCore.end()) continue;
         for (std::size_t name : candidates->second) {
             std::size_t groupEnd = 0;
-            const std::string_view keyword = head.isStart ? kStartKeyword : kEndKeyword;
+            const std::string_view keyword = head.isStart ? kRtfStartKeyword : kRtfEndKeyword;
             // The name's own trailing blanks must be the document's, and the
             // group's "}" must not be the document's last byte.
             if (!MatchBookmarkGroup(text, open, keyword, names[name], groupEnd)) continue;

@@ -4,20 +4,6 @@ namespace rendalix::document {
 
 namespace {
 
-constexpr std::string_view kStartKeyword = "\\bkmkstart";
-constexpr std::string_view kEndKeyword = "\\bkmkend";
-constexpr std::string_view kDestinationMark = "\\*";
-
-bool IsRtfBlank(char byte) {
-    return byte == ' ' || byte == '\r' || byte == '\n';
-}
-
-// Whether the bytes at `offset` are exactly `expected` (fewer bytes left: no).
-bool BytesAt(std::string_view document, std::size_t offset, std::string_view expected) {
-    return document.size() - offset >= expected.size() &&
-           document.compare(offset, expected.size(), expected) == 0;
-}
-
 // The offset of the next "{" at or after `offset`, or npos.
 std::size_t NextOpenBrace(std::string_view document, std::size_t offset) {
     return document.find('{', offset);
@@ -28,7 +14,7 @@ std::size_t FindEndGroup(std::string_view document, std::string_view name, std::
     for (std::size_t j = NextOpenBrace(document, from); j != std::string_view::npos;
          j = NextOpenBrace(document, j + 1)) {
         std::size_t groupEnd = 0;
-        if (MatchBookmarkGroup(document, j, kEndKeyword, name, groupEnd)) return j;
+        if (MatchBookmarkGroup(document, j, kRtfEndKeyword, name, groupEnd)) return j;
     }
     return std::string_view::npos;
 }
@@ -45,9 +31,9 @@ bool MatchBookmarkGroup(std::string_view document, std::size_t openBrace, std::s
     if (openBrace >= document.size() || document[openBrace] != '{') return false;
 
     std::size_t p = SkipRtfBlanks(document, openBrace + 1);
-    if (p >= document.size() || !BytesAt(document, p, kDestinationMark)) return false;
+    if (p >= document.size() || !BytesAt(document, p, kRtfDestinationMark)) return false;
 
-    p = SkipRtfBlanks(document, p + kDestinationMark.size());
+    p = SkipRtfBlanks(document, p + kRtfDestinationMark.size());
     if (p >= document.size() || !BytesAt(document, p, keyword)) return false;
 
     p = SkipRtfBlanks(document, p + keyword.size());
@@ -69,7 +55,7 @@ bool FindRtfBookmark(std::string_view document, std::string_view name, std::size
     for (std::size_t i = NextOpenBrace(document, contentStart); i != std::string_view::npos;
          i = NextOpenBrace(document, i + 1)) {
         std::size_t afterStart = 0;
-        if (!MatchBookmarkGroup(document, i, kStartKeyword, name, afterStart)) continue;
+        if (!MatchBookmarkGroup(document, i, kRtfStartKeyword, name, afterStart)) continue;
         const std::size_t end = FindEndGroup(document, name, afterStart);
         if (end == std::string_view::npos) {
             // A later start group ends later (one can't lie inside another:

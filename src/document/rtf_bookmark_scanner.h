@@ -6,6 +6,21 @@
 
 namespace rendalix::document {
 
+// The parts of a bookmark group: "{", "\*", keyword, name, "}".
+inline constexpr std::string_view kRtfStartKeyword = "\\bkmkstart";
+inline constexpr std::string_view kRtfEndKeyword = "\\bkmkend";
+inline constexpr std::string_view kRtfDestinationMark = "\\*";
+
+// Whether the bytes at `offset` are exactly `expected` (fewer bytes left: no).
+inline bool BytesAt(std::string_view document, std::size_t offset, std::string_view expected) {
+    return offset <= document.size() && document.substr(offset).starts_with(expected);
+}
+
+// The blanks allowed between those parts: space, CR, LF.
+inline bool IsRtfBlank(char byte) {
+    return byte == ' ' || byte == '\r' || byte == '\n';
+}
+
 // The first offset at or after `offset` whose byte is not an RTF blank (space,
 // CR, LF), or the document's length; an offset at or past the length is
 // returned unchanged.

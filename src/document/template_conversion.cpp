@@ -8,27 +8,15 @@
 #include "document/template_location.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
+#include "platform/text_encoding.h"
 
 namespace rendalix::document {
 
 namespace {
 
-char16_t LowerCaseAsciiLetter(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
-// Whole strings equal when only the case of A to Z differs.
-bool EqualIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerCaseAsciiLetter(a[i]) != LowerCaseAsciiLetter(b[i])) return false;
-    }
-    return true;
-}
-
 bool IsPolishReportType(std::u16string_view reportType) {
-    return EqualIgnoringAsciiCase(reportType, u"PolishRTF") ||
-           EqualIgnoringAsciiCase(reportType, u"PolishHTML");
+    return platform::EqualIgnoringAsciiCase(reportType, u"PolishRTF") ||
+           platform::EqualIgnoringAsciiCase(reportType, u"PolishHTML");
 }
 
 // The template document as the description file names it: "TemplateRTF",

@@ -68,23 +68,50 @@ std::string MatchLetterCaseByParts(const std::string& given, bool& matched) {
     }
 }
 
-// The same, trying first the usual case: the folder exists as written and
-// only the last part differs or is missing. That costs one look at the
-// folder instead of one per part of the path.
-std::string MatchLetterCase(const std::string& given, bool& matched) {
+// The last part of a path looked up in the kept listing of its folder.
+struct LastPartLookup {
+    std::string folder;     // the path up to and with its last "/", or ""
+    std::string_view name;  // the last part, a view into the looked-up path
+    std::optional<std::string> match;
+};
+
+// Looks the last part up where the folder exists as written, the usual case,
+// which costs one look at the folder. Nothing when the folder isn't there as
+// written, or the last part is empty or a dot entry.
+std::optional<LastPartLookup> LookUpLastPart(const std::string& given) {
     const std::size_t slash = given.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : given.substr(0, slash + 1);
-    const std::string_view last = std::string_view(given).substr(folder.size());
-    if (!last.empty() && !IsDotEntry(last)) {
-        bool folderExists = false;
-        std::optional<std::string> match = FindEntryIgnoringCase(folder, last, &folderExists);
-        if (folderExists) {
-            matched = match.has_value();
-            return match ? folder + *match : given;
-        }
+    LastPartLookup lookup;
+    lookup.folder = slash == std::string::npos ? std::string() : given.substr(0, slash + 1);
+    lookup.name = std::string_view(given).substr(lookup.folder.size());
+    if (lookup.name.empty() || IsDotEntry(lookup.name)) return std::nullopt;
+    bool folderExists = false;
+    lookup.match = FindEntryIgnoringCase(lookup.folder, lookup.name, &folderExists);
+    if (!folderExists) return std::nullopt;
+    return lookup;
+}
+
+// The same as MatchLetterCaseByParts, trying LookUpLastPart first.
+std::string MatchLetterCase(const std::string& given, bool& matched) {
+    if (const std::optional<LastPartLookup> last = LookUpLastPart(given)) {
+        matched = last->match.has_value();
+        return matched ? last->folder + *last->match : given;
     }
     return MatchLetterCaseByParts(given, matched);
+}
+
+NativeLookup LookUpGivenPath(std::string given) {
+    NativeLookup lookup;
+    struct stat status;
+    if (!given.empty() && lstat(given.c_str(), &status) == 0) {
+        lookup.found = NativeLookup::Found::AsWritten;
+        lookup.linkStatus = status;
+    } else if (!given.empty()) {
+        bool matched = false;
+        given = MatchLetterCase(given, matched);
+        lookup.found = matched ? NativeLookup::Found::OtherCase : NativeLookup::Found::Missing;
+    }
+    lookup.path = std::move(given);
+    return lookup;
 }
 
 // Whether a folder entry is a folder, or a link to one. The type the folder
@@ -110,51 +137,28 @@ std::u16string JoinFolderAndName(std::u16string_view folder, std::string_view na
 }  // namespace
 
 NativeLookup LookUpNativePath(std::u16string_view path) {
-    NativeLookup lookup;
-    std::string given = Utf16ToUtf8(WithForwardSlashes(path));
-    if (given.empty()) {
-        lookup.path = std::move(given);
-        return lookup;
-    }
-    struct stat status;
-    if (lstat(given.c_str(), &status) == 0) {
-        lookup.path = std::move(given);
-        lookup.found = NativeLookup::Found::AsWritten;
-        lookup.linkStatus = status;
-        return lookup;
-    }
-    bool matched = false;
-    lookup.path = MatchLetterCase(given, matched);
-    lookup.found = matched ? NativeLookup::Found::OtherCase : NativeLookup::Found::Missing;
-    return lookup;
+    return LookUpGivenPath(Utf16ToUtf8(WithForwardSlashes(path)));
 }
 
 NativeLookup LookUpNativePathToCreate(std::u16string_view path) {
-    const std::string given = Utf16ToUtf8(WithForwardSlashes(path));
-    const std::size_t slash = given.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : given.substr(0, slash + 1);
-    const std::string_view last = std::string_view(given).substr(folder.size());
-    if (last.empty() || IsDotEntry(last)) return LookUpNativePath(path);
-    bool folderExists = false;
-    std::optional<std::string> match = FindEntryIgnoringCase(folder, last, &folderExists);
-    if (!folderExists) return LookUpNativePath(path);
+    std::string given = Utf16ToUtf8(WithForwardSlashes(path));
+    const std::optional<LastPartLookup> last = LookUpLastPart(given);
+    if (!last) return LookUpGivenPath(std::move(given));
 
     NativeLookup lookup;
-    if (!match) {
-        lookup.path = given;
-        return lookup;
-    }
     // The listing names the first of the names that differ only in case; the
     // name as written may be another of them.
     struct stat status;
-    if (*match == last || lstat(given.c_str(), &status) == 0) {
-        lookup.path = given;
-        lookup.found = NativeLookup::Found::AsWritten;
+    if (last->match && *last->match != last->name && lstat(given.c_str(), &status) != 0) {
+        lookup.path = last->folder + *last->match;
+        lookup.found = NativeLookup::Found::OtherCase;
         return lookup;
     }
-    lookup.path = folder + *match;
-    lookup.found = NativeLookup::Found::OtherCase;
+    if (last->match) {
+        lookup.found = NativeLookup::Found::AsWritten;
+        if (*last->match != last->name) lookup.linkStatus = status;
+    }
+    lookup.path = std::move(given);
     return lookup;
 }
 

@@ -102,10 +102,6 @@ std::optional<WriteTarget> CheckWriteTarget(const NativeLookup& lookup) {
     return WriteTarget{std::move(target), status.st_mode & kPermissionBits};
 }
 
-}  // namespace
-
-namespace {
-
 // Opens a regular file that is to be read whole. NotOpened as ReadRegularFile
 // says; ReadError when it is larger than the machine's memory and so can't be
 // held whole (sparse files make such sizes cheap to meet).
@@ -126,22 +122,10 @@ ReadStatus OpenForWholeRead(std::u16string_view path, posix::FileDescriptor& fil
 }  // namespace
 
 ReadStatus ReadRegularFile(std::u16string_view path, std::string& bytes) {
-    bytes.clear();
-    posix::FileDescriptor file;
-    std::size_t sizeAtOpen = 0;
-    const ReadStatus opened = OpenForWholeRead(path, file, sizeAtOpen);
-    if (opened != ReadStatus::Ok) return opened;
-    if (sizeAtOpen >= kLargeInputFrom) UseLargePagesForHeap();
-    try {
-        if (posix::ReadToEnd(file.get(), bytes, sizeAtOpen) && bytes.size() >= sizeAtOpen) {
-            return ReadStatus::Ok;
-        }
-    } catch (const std::bad_alloc&) {
-        // Too large for the memory left: reported like any unreadable file.
-    }
-    bytes.clear();
-    bytes.shrink_to_fit();
-    return ReadStatus::ReadError;
+    FileContents contents;
+    const ReadStatus status = ReadRegularFile(path, contents);
+    bytes.assign(contents.view());
+    return status;
 }
 
 ReadStatus ReadRegularFile(std::u16string_view path, FileContents& contents) {
@@ -178,7 +162,7 @@ ReadStatus ReadRegularFile(std::u16string_view path, FileContents& contents) {
         }
         std::string bytes(buffer.get(), filled);
         buffer.reset();
-        if (posix::ReadToEnd(file.get(), bytes, 0)) {
+        if (posix::ReadToEnd(file.get(), bytes)) {
             contents = FileContents(std::move(bytes));
             return ReadStatus::Ok;
         }

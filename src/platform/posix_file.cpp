@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <sys/mman.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -28,29 +27,6 @@ ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
     }
 }
 
-// From this size on, the room for a file's bytes is mapped in one call
-// rather than page by page as it is first written: thousands of separate page
-// faults cost far more, above all in a virtual machine.
-constexpr std::size_t kPrefaultFrom = 1024 * 1024;
-
-// Makes room for `size` more bytes, mapping the memory in at once when it is
-// big. Only a hint to the kernel: where it is not understood nothing changes.
-void MakeRoom(std::string& bytes, std::size_t size) {
-#ifdef MADV_POPULATE_WRITE
-    if (size < kPrefaultFrom) return;
-    bytes.reserve(bytes.size() + size);
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<std::uintptr_t>(bytes.data() + bytes.size());
-    const std::uintptr_t begin = (start + page - 1) / page * page;
-    const std::uintptr_t end =
-        reinterpret_cast<std::uintptr_t>(bytes.data() + bytes.capacity()) / page * page;
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-#else
-    (void)bytes;
-    (void)size;
-#endif
-}
-
 // The most pieces one writev() takes.
 constexpr std::size_t kMaxPiecesPerWrite = IOV_MAX;
 
@@ -66,6 +42,34 @@ std::vector<iovec> NextPieces(std::span<const std::string_view> pieces, std::siz
         batch.push_back(iovec{const_cast<char*>(piece.data()), piece.size()});
     }
     return batch;
+}
+
+// Errors of copy_file_range() that only say it can't do this copy (another
+// file system, an old kernel, a file system without it): the bytes are then
+// copied through memory.
+bool KernelCopyUnavailable(int error) {
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// Lets the kernel copy the bytes without them passing through this process.
+// Nothing when it can't do so before the first byte is copied.
+std::optional<bool> CopyInKernel(int from, int to, std::size_t expected, std::size_t& copied) {
+    constexpr std::size_t kMostPerCall = std::size_t{1} << 30;
+    for (;;) {
+        const ssize_t count = copy_file_range(from, nullptr, to, nullptr, kMostPerCall, 0);
+        if (count == 0) return true;
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            if (copied == 0 && KernelCopyUnavailable(errno)) return std::nullopt;
+            return false;
+        }
+        copied += static_cast<std::size_t>(count);
+        // As with reads, less than asked for once the expected bytes are
+        // there means the file has ended.
+        if (static_cast<std::size_t>(count) < kMostPerCall && expected > 0 && copied >= expected) {
+            return true;
+        }
+    }
 }
 
 }  // namespace
@@ -109,28 +113,16 @@ FileDescriptor OpenRegularFileForReading(const std::filesystem::path& path, stru
     return file;
 }
 
-bool ReadToEnd(int fd, std::string& bytes, std::size_t sizeHint) {
+bool ReadToEnd(int fd, std::string& bytes) {
     std::size_t used = bytes.size();
-    const std::size_t expectedEnd = used + sizeHint;
-    // One byte more than expected, so that a file that has grown fills the
-    // room and is read on, while one that has not ends with a short read.
-    MakeRoom(bytes, sizeHint + 1);
-    bytes.resize(used + sizeHint + 1);
     for (;;) {
-        if (used == bytes.size()) bytes.resize(used + kChunkSize);
-        const std::size_t asked = bytes.size() - used;
-        const ssize_t count = ReadSome(fd, bytes.data() + used, asked);
+        bytes.resize(used + kChunkSize);
+        const ssize_t count = ReadSome(fd, bytes.data() + used, kChunkSize);
         if (count <= 0) {
             bytes.resize(used);
             return count == 0;
         }
         used += static_cast<std::size_t>(count);
-        // A regular file gives less than asked only at its end, so once the
-        // expected bytes are in, a short read was the last one.
-        if (static_cast<std::size_t>(count) < asked && sizeHint > 0 && used >= expectedEnd) {
-            bytes.resize(used);
-            return true;
-        }
     }
 }
 
@@ -188,38 +180,6 @@ bool WriteAll(int fd, std::span<const std::string_view> pieces) {
         }
     }
 }
-
-namespace {
-
-// Errors of copy_file_range() that only say it can't do this copy (another
-// file system, an old kernel, a file system without it): the bytes are then
-// copied through memory.
-bool KernelCopyUnavailable(int error) {
-    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
-}
-
-// Lets the kernel copy the bytes without them passing through this process.
-// Nothing when it can't do so before the first byte is copied.
-std::optional<bool> CopyInKernel(int from, int to, std::size_t expected, std::size_t& copied) {
-    constexpr std::size_t kMostPerCall = std::size_t{1} << 30;
-    for (;;) {
-        const ssize_t count = copy_file_range(from, nullptr, to, nullptr, kMostPerCall, 0);
-        if (count == 0) return true;
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            if (copied == 0 && KernelCopyUnavailable(errno)) return std::nullopt;
-            return false;
-        }
-        copied += static_cast<std::size_t>(count);
-        // As with reads, less than asked for once the expected bytes are
-        // there means the file has ended.
-        if (static_cast<std::size_t>(count) < kMostPerCall && expected > 0 && copied >= expected) {
-            return true;
-        }
-    }
-}
-
-}  // namespace
 
 bool CopyToEnd(int from, int to, std::size_t expected, std::size_t& copied) {
     copied = 0;

@@ -37,9 +37,8 @@ class FileDescriptor {
 FileDescriptor OpenRegularFileForReading(const std::filesystem::path& path, struct stat& status,
                                          const struct stat* linkStatus = nullptr);
 
-// Appends everything up to the end of a regular file; sizeHint is the number
-// of bytes expected (its size), to make room at once. False on a read error.
-bool ReadToEnd(int fd, std::string& bytes, std::size_t sizeHint);
+// Appends everything up to the end of the file. False on a read error.
+bool ReadToEnd(int fd, std::string& bytes);
 
 // Reads a regular file into `buffer` until `size` bytes are there or the file
 // ends; `expected` is its size, after which a short read is taken as its end.

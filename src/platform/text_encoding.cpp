@@ -12,12 +12,6 @@ namespace {
 constexpr char16_t kReplacementCharacter = 0xFFFD;
 constexpr char16_t kEscapeBase = 0xDC00;  // lone surrogate U+DC00 + byte for an undecodable byte
 
-bool IsHighSurrogate(char32_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(char32_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
 bool IsEscapedByte(char16_t unit) {
     return unit >= 0xDC80 && unit <= 0xDCFF;
 }
@@ -133,7 +127,48 @@ bool StartsWith(std::string_view bytes, std::string_view prefix) {
     return bytes.substr(0, prefix.size()) == prefix;
 }
 
+enum class InvalidBytes { Escape, Refuse };
+
+// UTF-8 to UTF-16 into `text`. A byte that is not part of a valid sequence is
+// escaped (see Utf8ToUtf16), or makes the decoding fail (false, `text` then
+// unspecified).
+bool DecodeUtf8(std::string_view bytes, InvalidBytes invalid, std::u16string& text) {
+    // Every byte gives at most one unit (four give two), so the room is enough.
+    text.assign(bytes.size(), u'\0');
+    char16_t* out = text.data();
+    std::size_t offset = 0;
+    while (offset < bytes.size()) {
+        // ASCII runs, the usual text, are widened in a loop of their own.
+        const std::size_t runEnd = SkipAscii(bytes, offset);
+        for (; offset < runEnd; ++offset) *out++ = static_cast<std::uint8_t>(bytes[offset]);
+        if (offset == bytes.size()) break;
+        if (const std::optional<DecodedCharacter> character = DecodeUtf8At(bytes, offset)) {
+            out = WriteUtf16(out, character->codePoint);
+            offset += character->length;
+        } else if (invalid == InvalidBytes::Escape) {
+            *out++ = static_cast<char16_t>(kEscapeBase + static_cast<std::uint8_t>(bytes[offset]));
+            ++offset;
+        } else {
+            return false;
+        }
+    }
+    text.resize(static_cast<std::size_t>(out - text.data()));
+    return true;
+}
+
+char16_t LowerCaseAsciiLetter(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
 }  // namespace
+
+bool EqualIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerCaseAsciiLetter(a[i]) != LowerCaseAsciiLetter(b[i])) return false;
+    }
+    return true;
+}
 
 bool IsValidUtf8(std::string_view bytes) {
     std::size_t offset = 0;
@@ -148,25 +183,8 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 std::u16string Utf8ToUtf16(std::string_view bytes) {
-    // Every byte gives at most one unit (four give two), so the room is enough.
-    std::u16string text(bytes.size(), u'\0');
-    char16_t* out = text.data();
-    std::size_t offset = 0;
-    while (offset < bytes.size()) {
-        // ASCII runs, the usual text, are widened in a loop of their own.
-        const std::size_t runEnd = SkipAscii(bytes, offset);
-        for (; offset < runEnd; ++offset) *out++ = static_cast<std::uint8_t>(bytes[offset]);
-        if (offset == bytes.size()) break;
-        const auto lead = static_cast<std::uint8_t>(bytes[offset]);
-        if (const std::optional<DecodedCharacter> character = DecodeUtf8At(bytes, offset)) {
-            out = WriteUtf16(out, character->codePoint);
-            offset += character->length;
-        } else {
-            *out++ = static_cast<char16_t>(kEscapeBase + lead);
-            ++offset;
-        }
-    }
-    text.resize(static_cast<std::size_t>(out - text.data()));
+    std::u16string text;
+    DecodeUtf8(bytes, InvalidBytes::Escape, text);
     return text;
 }
 
@@ -204,7 +222,9 @@ std::u16string DecodeIniText(std::string_view bytes) {
     if (StartsWith(bytes, "\xFF\xFE")) return DecodeUtf16(bytes.substr(2), ByteOrder::LittleEndian);
     if (StartsWith(bytes, "\xFE\xFF")) return DecodeUtf16(bytes.substr(2), ByteOrder::BigEndian);
     if (StartsWith(bytes, "\xEF\xBB\xBF")) return Utf8ToUtf16(bytes.substr(3));
-    return IsValidUtf8(bytes) ? Utf8ToUtf16(bytes) : Windows1252ToUtf16(bytes);
+    // Decoded once: bytes that are not UTF-8 are Windows-1252.
+    std::u16string text;
+    return DecodeUtf8(bytes, InvalidBytes::Refuse, text) ? text : Windows1252ToUtf16(bytes);
 }
 
 }  // namespace rendalix::platform

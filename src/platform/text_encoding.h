@@ -5,6 +5,16 @@
 
 namespace rendalix::platform {
 
+inline bool IsHighSurrogate(char32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+inline bool IsLowSurrogate(char32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// Whole strings equal when only the case of A to Z differs.
+bool EqualIgnoringAsciiCase(std::u16string_view a, std::u16string_view b);
+
 bool IsValidUtf8(std::string_view bytes);
 
 // UTF-8 to UTF-16. A byte that is not part of a valid UTF-8 sequence becomes

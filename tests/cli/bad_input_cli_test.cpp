@@ -23,14 +23,9 @@ INSTANTIATE_TEST_SUITE_P(Cli, BadInputProgramTest, ::testing::ValuesIn(BadInputC
 
 TEST_P(BadInputProgramTest, ReportsTheBadTemplateAndConvertsTheNext) {
     const BadInputCase& testCase = GetParam();
-    if (!testCase.knownFault.empty()) GTEST_SKIP() << "known fault: " << testCase.knownFault;
-    if (const std::string reason = testCase.unsupportedReason(); !reason.empty()) {
-        GTEST_SKIP() << reason;
-    }
+    if (const std::string reason = SkipReason(testCase); !reason.empty()) GTEST_SKIP() << reason;
     const TempFolder root;
-    testCase.build(root);
-    WriteGoodTemplate(root);
-    const TreeSnapshot before = SnapshotTree(root.path());
+    const TreeSnapshot before = BuildFixture(testCase, root);
 
     ProgramRun run;
     {

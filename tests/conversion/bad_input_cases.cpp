@@ -510,6 +510,17 @@ void WriteGoodTemplate(const TempFolder& root) {
     root.Write(InTemplates("good.txt"), "good static");
 }
 
+std::string SkipReason(const BadInputCase& testCase) {
+    if (!testCase.knownFault.empty()) return "known fault: " + testCase.knownFault;
+    return testCase.unsupportedReason();
+}
+
+TreeSnapshot BuildFixture(const BadInputCase& testCase, const TempFolder& root) {
+    testCase.build(root);
+    WriteGoodTemplate(root);
+    return SnapshotTree(root.path());
+}
+
 std::string ExpectedLog(const BadInputCase& testCase, std::string_view templatesFolder,
                         std::string_view resultFolder) {
     if (testCase.resultFolderFails) {

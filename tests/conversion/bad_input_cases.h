@@ -74,6 +74,13 @@ const std::vector<BadInputCase>& BadInputCases();
 // Writes good.ini, its document and its static file into the templates folder.
 void WriteGoodTemplate(const TempFolder& root);
 
+// Why the case is not run here (a known fault, or what this machine lacks);
+// "" when it runs.
+std::string SkipReason(const BadInputCase& testCase);
+
+// Builds the case and good.ini beside it; the tree as it then stands.
+TreeSnapshot BuildFixture(const BadInputCase& testCase, const TempFolder& root);
+
 // The conversion log as the run leaves it ("\r\n" line ends), with the
 // templates and result folders as the front end names them.
 std::string ExpectedLog(const BadInputCase& testCase, std::string_view templatesFolder,
