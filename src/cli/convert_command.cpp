@@ -42,42 +42,73 @@ void PrintHelp(std::ostream& out) {
         << "      --version     show the version and exit\n"
         << "      --            end of options: every argument after it is a PATH\n"
         << "\n"
-        << "Exit status: 0 when no template failed, 1 when a template failed or the\n"
-        << "result folder can't be created, 2 when the arguments are wrong.\n";
+        << "Exit status: 0 when no template failed, 1 when a template failed, the\n"
+        << "result folder can't be created, a folder PATH can't be listed or the log\n"
+        << "can't be written, 2 when the arguments are wrong.\n";
 }
 
+// What the paths give: their templates, the first path that names nothing,
+// and the folders that could not be listed.
+struct CollectedTemplates {
+    std::vector<conversion::TemplateEntry> templates;
+    std::optional<std::u16string> missing;
+    std::vector<std::u16string> unlisted;
+};
+
 // A folder gives its templates, listed by name; a file is taken as it is,
-// shown by the path as given. The first path that names nothing is returned.
-std::optional<std::u16string> CollectTemplates(const std::vector<std::u16string>& paths,
-                                               std::vector<conversion::TemplateEntry>& templates) {
+// shown by the path as given. Collecting stops at the first path that names
+// nothing.
+CollectedTemplates CollectTemplates(const std::vector<std::u16string>& paths) {
+    CollectedTemplates collected;
     for (const std::u16string& path : paths) {
         if (platform::IsFolder(path)) {
-            for (conversion::TemplateEntry& entry : conversion::ListTemplateFolder(path)) {
-                templates.push_back(std::move(entry));
+            bool listed = false;
+            for (conversion::TemplateEntry& entry : conversion::ListTemplateFolder(path, &listed)) {
+                collected.templates.push_back(std::move(entry));
             }
+            if (!listed) collected.unlisted.push_back(path);
         } else if (platform::PathExists(path)) {
-            templates.emplace_back(path, path);
+            collected.templates.emplace_back(path, path);
         } else {
-            return path;
+            collected.missing = path;
+            break;
         }
     }
-    return std::nullopt;
+    return collected;
+}
+
+void PrintError(std::ostream& err, const std::string& message) {
+    err << kProgramName << ": " << message << "\n";
+    err.flush();
+}
+
+// A log that could not be printed whole (standard output closed, or a full
+// device) is a failure a script must see.
+int CheckLogPrinted(std::ostream& out, std::ostream& err, int exitCode) {
+    out.flush();
+    if (!out.fail()) return exitCode;
+    PrintError(err, "the log can't be written to standard output");
+    return kExitConversionError;
 }
 
 int Convert(const CommandLine& commandLine, std::ostream& out, std::ostream& err) {
-    std::vector<conversion::TemplateEntry> templates;
-    if (const auto missing = CollectTemplates(commandLine.paths, templates)) {
-        PrintUsageError(err, "no such file or folder: " + platform::Utf16ToUtf8(*missing));
+    CollectedTemplates collected = CollectTemplates(commandLine.paths);
+    if (collected.missing) {
+        PrintUsageError(err,
+                        "no such file or folder: " + platform::Utf16ToUtf8(*collected.missing));
         return kExitUsageError;
     }
-    CliHost host(std::move(templates),
+    // Reported before the run, which converts the templates of the other paths.
+    for (const std::u16string& folder : collected.unlisted) {
+        PrintError(err, "folder " + platform::Utf16ToUtf8(folder) + " can't be listed");
+    }
+    CliHost host(std::move(collected.templates),
                  commandLine.output.value_or(conversion::GetDefaultResultFolder()), out);
     const conversion::RunStatus status = conversion::RunConversion(host);
     host.FinishOutput();
-    if (status == conversion::RunStatus::FolderNotCreated || host.m_nErrors > 0) {
-        return kExitConversionError;
-    }
-    return kExitSuccess;
+    const bool failed = status == conversion::RunStatus::FolderNotCreated || host.m_nErrors > 0 ||
+                        !collected.unlisted.empty();
+    return CheckLogPrinted(out, err, failed ? kExitConversionError : kExitSuccess);
 }
 
 }  // namespace
@@ -88,10 +119,10 @@ int RunConvertCommand(const std::vector<std::string>& arguments, std::ostream& o
     switch (commandLine.action) {
         case CommandAction::ShowHelp:
             PrintHelp(out);
-            return kExitSuccess;
+            return CheckLogPrinted(out, err, kExitSuccess);
         case CommandAction::ShowVersion:
             out << kProgramName << " " << RENDALIX_VERSION << "\n";
-            return kExitSuccess;
+            return CheckLogPrinted(out, err, kExitSuccess);
         case CommandAction::UsageError:
             PrintUsageError(err, commandLine.usageError);
             return kExitUsageError;

@@ -5,6 +5,7 @@
 
 #include "platform/file_system.h"
 #include "platform/path.h"
+#include "platform/text_encoding.h"
 
 namespace rendalix::conversion {
 
@@ -42,6 +43,18 @@ bool StaysInsideFolder(std::u16string_view relativeName) {
     return true;
 }
 
+// The source as the line names it or, when nothing stands there, in its
+// Windows-1252 byte form (a description written on Windows, next to files
+// whose names hold Windows-1252 bytes).
+std::u16string ExistingSource(const std::u16string& sourceFolder, std::u16string_view line) {
+    std::u16string source = sourceFolder + std::u16string(line);
+    if (platform::PathExists(source)) return source;
+    const std::u16string byteForm = platform::ToWindows1252ByteForm(line);
+    if (byteForm == line) return source;
+    std::u16string byteSource = sourceFolder + byteForm;
+    return platform::PathExists(byteSource) ? byteSource : source;
+}
+
 }  // namespace
 
 void CopyStaticFiles(std::u16string resultFolder, const description::DescriptionFile& description) {
@@ -52,13 +65,14 @@ void CopyStaticFiles(std::u16string resultFolder, const description::Description
 
     const std::u16string sourceFolder = SourceFolderOf(descriptionPath);
     if (!platform::IsPathSeparator(resultFolder.back())) resultFolder += u'/';
-    std::u16string source;
     std::u16string target;
     for (const std::u16string_view line : lines) {
         if (!StaysInsideFolder(line)) continue;
-        source.assign(sourceFolder).append(line);
         target.assign(resultFolder).append(line);
-        platform::CopyFileIfAbsent(source, target);
+        // The line's text stays inside; a linked folder on its way must too.
+        const bool inSubfolder = platform::FindLastSeparator(line) != std::u16string_view::npos;
+        if (inSubfolder && !platform::LiesInsideFolder(target, resultFolder)) continue;
+        platform::CopyFileIfAbsent(ExistingSource(sourceFolder, line), target);
     }
 }
 

@@ -44,12 +44,13 @@ std::u16string JoinFolderAndName(std::u16string_view folder, std::u16string_view
 
 }  // namespace
 
-std::vector<TemplateEntry> ListTemplateFolder(std::u16string_view folder) {
+std::vector<TemplateEntry> ListTemplateFolder(std::u16string_view folder, bool* listed) {
     std::vector<TemplateEntry> templates;
+    if (listed != nullptr) *listed = false;
     if (folder.empty()) return templates;
     // Folders whose names match are taken too, as a "*.ini" search takes them.
-    for (const platform::FolderEntry& entry : platform::ListFolder(folder)) {
-        if (HasIniExtension(entry.name)) {
+    for (const platform::FolderEntry& entry : platform::ListFolder(folder, listed)) {
+        if (HasIniExtension(entry.name) && entry.name.find(u'\\') == std::u16string::npos) {
             templates.emplace_back(entry.name, JoinFolderAndName(folder, entry.name));
         }
     }

@@ -8,7 +8,10 @@ namespace rendalix::conversion {
 
 // The entries of a folder whose names end in ".ini" in any letter case, not
 // recursive, sorted by name with A-Z folded to a-z (ties in byte order).
-// first = the name, second = the full path.
-std::vector<TemplateEntry> ListTemplateFolder(std::u16string_view folder);
+// first = the name, second = the full path. A name holding a "\" is left
+// out: every path the engine is given reads it as a separator, so such a
+// file could not be opened. `listed`, when given, tells whether the folder
+// could be listed.
+std::vector<TemplateEntry> ListTemplateFolder(std::u16string_view folder, bool* listed = nullptr);
 
 }  // namespace rendalix::conversion

@@ -9,8 +9,18 @@ namespace rendalix::description {
 
 namespace {
 
+// Vertical tab and form feed count as blanks, as they do for Windows' reader.
 bool IsBlank(char16_t c) {
-    return c == u' ' || c == u'\t';
+    return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f';
+}
+
+// DOS marked the end of a text file with this character; old files still
+// carry it after their last line.
+constexpr char16_t kDosEndOfFile = 0x1A;
+
+std::u16string_view WithoutDosEndOfFile(std::u16string_view text) {
+    while (!text.empty() && text.back() == kDosEndOfFile) text.remove_suffix(1);
+    return text;
 }
 
 // A NUL ends a line like a line break does, so no text after it is lost.
@@ -74,6 +84,7 @@ DescriptionFile DescriptionFile::FromBytes(std::string_view bytes, std::u16strin
 DescriptionFile DescriptionFile::FromText(std::u16string_view text, std::u16string path) {
     DescriptionFile file;
     file.path_ = std::move(path);
+    text = WithoutDosEndOfFile(text);
     // Lines never grow, so this is all the room they need.
     file.lineText_.reserve(text.size());
     while (!text.empty()) {

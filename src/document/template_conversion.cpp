@@ -39,26 +39,53 @@ TemplateResult Failure(std::u16string_view before, std::u16string_view path,
     return TemplateResult{TemplateOutcome::Failed, std::move(text)};
 }
 
+// Whether the staged result would take the place of a file the run reads:
+// the same file, or the same name in another letter case.
+bool WouldReplaceASource(const platform::StagedWrite& result, std::u16string_view resultPath,
+                         std::u16string_view documentPath, const platform::FileContents& document,
+                         const description::DescriptionFile& description,
+                         const RunSources& runSources) {
+    const auto sameName = [&](std::u16string_view source) {
+        return platform::EqualIgnoringAsciiCase(platform::WithForwardSlashes(resultPath),
+                                                platform::WithForwardSlashes(source));
+    };
+    if (sameName(documentPath) || sameName(description.Path())) return true;
+    const std::optional<platform::FileIdentity> target = result.TargetIdentity();
+    if (!target) return false;
+    return target == document.Identity() || target == platform::IdentifyFile(description.Path()) ||
+           runSources.contains(*target);
+}
+
 }  // namespace
 
 TemplateResult ConvertTemplateDocument(const description::BookmarkSectionMap& map,
                                        const std::u16string& generalProperties,
                                        const description::DescriptionFile& description,
-                                       const std::u16string& resultFolder) {
+                                       const std::u16string& resultFolder,
+                                       const RunSources& runSources) {
     if (!IsPolishReportType(description.ReadKeyValue(u"General", u"ReportType"))) {
         return Result(TemplateOutcome::Skipped,
                       u"skipped (not a polish RTF or HTML report template)");
     }
 
-    std::u16string templatePath = TemplateValue(description);
+    const std::u16string templateValue = TemplateValue(description);
+    std::u16string templatePath = templateValue;
     ResolveTemplatePath(templatePath, description.Path());
     const platform::PathParts parts = platform::SplitPath(templatePath);
     const DocumentKind kind = DocumentKindFromExtension(parts.extension);
 
     platform::FileContents document;
-    const platform::ReadStatus read = templatePath.empty()
-                                          ? platform::ReadStatus::NotOpened
-                                          : platform::ReadRegularFile(templatePath, document);
+    platform::ReadStatus read = templatePath.empty()
+                                    ? platform::ReadStatus::NotOpened
+                                    : platform::ReadRegularFile(templatePath, document);
+    std::u16string documentPath = templatePath;
+    if (read == platform::ReadStatus::NotOpened) {
+        if (const auto bytePath =
+                ResolveWindows1252TemplatePath(templateValue, description.Path())) {
+            read = platform::ReadRegularFile(*bytePath, document);
+            documentPath = *bytePath;
+        }
+    }
     if (read == platform::ReadStatus::NotOpened) {
         return Failure(u"failed (template file ", templatePath, u" doesn't exist)");
     }
@@ -72,12 +99,16 @@ TemplateResult ConvertTemplateDocument(const description::BookmarkSectionMap& ma
 
     // The result folder is flat: the template's own folders are not kept.
     const std::u16string resultPath = resultFolder + parts.fileName + parts.extension;
-    bool readWhole = true;
-    const auto documentStillWhole = [&] { return readWhole = !document.ChangedWhileMapped(); };
-    if (!platform::WriteFileWhole(resultPath, converted.Pieces(), documentStillWhole)) {
-        if (!readWhole || document.ChangedWhileMapped()) {
-            return Failure(u"failed (error reading template file ", templatePath, u")");
-        }
+    // Staged, checked, then committed: a document that changed while it was
+    // read (or while its mapped bytes were written out) leaves no result.
+    std::optional<platform::StagedWrite> result =
+        platform::StagedWrite::Stage(resultPath, converted.Pieces());
+    if (document.ChangedSinceRead()) {
+        return Failure(u"failed (error reading template file ", templatePath, u")");
+    }
+    if (!result ||
+        WouldReplaceASource(*result, resultPath, documentPath, document, description, runSources) ||
+        !result->Commit()) {
         return Failure(u"failed (error creating result template file ", resultPath, u")");
     }
     return Result(TemplateOutcome::Converted, u"converted successfully");

@@ -1,9 +1,11 @@
 #pragma once
 // Converting one template: report type, template document, result template file.
+#include <set>
 #include <string>
 
 #include "description/description_analysis.h"
 #include "description/description_file.h"
+#include "platform/file_identity.h"
 
 namespace rendalix::document {
 
@@ -16,12 +18,17 @@ struct TemplateResult {
     std::u16string text;
 };
 
+// Files a run reads (its description files): no result may replace one.
+using RunSources = std::set<platform::FileIdentity>;
+
 // Converts the template that `description` describes into `resultFolder`
 // (which ends with a separator). Never throws for a bad template: every
-// failure is a result.
+// failure is a result. A result never replaces its template document, its
+// description file or any of `runSources`.
 TemplateResult ConvertTemplateDocument(const description::BookmarkSectionMap& map,
                                        const std::u16string& generalProperties,
                                        const description::DescriptionFile& description,
-                                       const std::u16string& resultFolder);
+                                       const std::u16string& resultFolder,
+                                       const RunSources& runSources = {});
 
 }  // namespace rendalix::document

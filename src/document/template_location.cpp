@@ -2,6 +2,7 @@
 
 #include "platform/path.h"
 #include "platform/program_location.h"
+#include "platform/text_encoding.h"
 
 namespace rendalix::document {
 
@@ -38,6 +39,14 @@ void ResolveTemplatePath(std::u16string& templatePath, std::u16string_view descr
     const std::u16string programPath = platform::ProgramPath();
     // Without the program's path the value stays relative.
     if (!programPath.empty()) MakeAbsolutePath(programPath, templatePath);
+}
+
+std::optional<std::u16string> ResolveWindows1252TemplatePath(std::u16string_view value,
+                                                             std::u16string_view descriptionPath) {
+    std::u16string path = platform::ToWindows1252ByteForm(value);
+    if (path == value) return std::nullopt;
+    ResolveTemplatePath(path, descriptionPath);
+    return path;
 }
 
 void MakeAbsolutePath(std::u16string_view basePath, std::u16string& path) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/mapped_range.h"
+#include "platform/read_origin.h"
 
 namespace rendalix::platform {
 
@@ -17,6 +18,7 @@ FileContents::FileContents(FileContents&& other) noexcept
     : owned_(std::move(other.owned_)),
       buffer_(std::move(other.buffer_)),
       mapped_(std::move(other.mapped_)),
+      origin_(std::move(other.origin_)),
       view_(std::exchange(other.view_, std::string_view())) {}
 
 FileContents& FileContents::operator=(FileContents&& other) noexcept {
@@ -24,6 +26,7 @@ FileContents& FileContents::operator=(FileContents&& other) noexcept {
         owned_ = std::move(other.owned_);
         buffer_ = std::move(other.buffer_);
         mapped_ = std::move(other.mapped_);
+        origin_ = std::move(other.origin_);
         view_ = std::exchange(other.view_, std::string_view());
     }
     return *this;
@@ -45,8 +48,18 @@ std::optional<FileContents> FileContents::Map(int fd, std::size_t size) {
     return contents;
 }
 
-bool FileContents::ChangedWhileMapped() const {
-    return mapped_ && mapped_->Damaged();
+bool FileContents::ChangedSinceRead() const {
+    if (mapped_ && mapped_->Damaged()) return true;
+    return origin_ && origin_->ChangedSince(view_);
+}
+
+std::optional<FileIdentity> FileContents::Identity() const {
+    if (!origin_) return std::nullopt;
+    return origin_->Identity();
+}
+
+void FileContents::KeepOrigin(std::unique_ptr<ReadOrigin> origin) {
+    origin_ = std::move(origin);
 }
 
 namespace {

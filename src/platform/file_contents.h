@@ -9,9 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_identity.h"
+
 namespace rendalix::platform {
 
 class MappedRange;
+class ReadOrigin;
 
 class FileContents {
   public:
@@ -34,15 +37,25 @@ class FileContents {
     std::string_view view() const { return view_; }
     std::size_t size() const { return view_.size(); }
 
-    // True when the file shrank while it was mapped, so that some of these
-    // bytes no longer came from it (they read as zeros). Whatever was made
-    // from them must then be dropped.
-    bool ChangedWhileMapped() const;
+    // True when the file these bytes were read from has changed since it
+    // was opened: written, cut short or grown while it was read, or while
+    // its mapping was in use (a mapped file shrunk under it reads as zeros).
+    // Whatever was made from the bytes must then be dropped. Ask it after
+    // the last use of the bytes: the file is kept open until then. Bytes
+    // not read from a file never change.
+    bool ChangedSinceRead() const;
+
+    // The file the bytes were read from; nothing for bytes not read from one.
+    std::optional<FileIdentity> Identity() const;
+
+    // Keeps the open file the bytes came from, for ChangedSinceRead().
+    void KeepOrigin(std::unique_ptr<ReadOrigin> origin);
 
   private:
     std::unique_ptr<std::string> owned_;  // a stable address, whatever moves
     std::unique_ptr<char[]> buffer_;
     std::unique_ptr<MappedRange> mapped_;
+    std::unique_ptr<ReadOrigin> origin_;
     std::string_view view_;
 };
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -127,6 +128,14 @@ std::string NativeString(std::u16string_view path) {
     return ToNativePath(path).native();
 }
 
+// The path with every link and "." or ".." part resolved; empty when it
+// can't be resolved (a part is missing).
+fs::path RealPath(const fs::path& path) {
+    const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr),
+                                                               &std::free);
+    return resolved ? fs::path(resolved.get()) : fs::path();
+}
+
 std::u16string JoinFolderAndName(std::u16string_view folder, std::string_view name) {
     std::u16string path(folder);
     if (!path.empty() && !IsPathSeparator(path.back())) path += u'/';
@@ -191,8 +200,9 @@ bool CreateFolder(std::u16string_view path) {
     return errno == EEXIST && stat(native.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-std::vector<FolderEntry> ListFolder(std::u16string_view folder) {
+std::vector<FolderEntry> ListFolder(std::u16string_view folder, bool* listed) {
     std::vector<FolderEntry> result;
+    if (listed != nullptr) *listed = false;
     if (folder.empty()) return result;
     OpenFolder entries(opendir(NativeString(folder).c_str()));
     if (!entries) return result;
@@ -205,8 +215,25 @@ std::vector<FolderEntry> ListFolder(std::u16string_view folder) {
         const bool isFolder = IsFolderEntry(entries.get(), *entry);
         result.push_back(FolderEntry{Utf8ToUtf16(name), JoinFolderAndName(folder, name), isFolder});
     }
-    if (errno != 0) result.clear();
+    if (errno != 0) {
+        result.clear();
+    } else if (listed != nullptr) {
+        *listed = true;
+    }
     return result;
+}
+
+bool LiesInsideFolder(std::u16string_view path, std::u16string_view folder) {
+    if (path.empty() || folder.empty()) return false;
+    const fs::path pathFolder = ToNativePath(path).parent_path();
+    const fs::path realFolder = RealPath(ToNativePath(folder));
+    const fs::path realPathFolder = RealPath(pathFolder.empty() ? fs::path(".") : pathFolder);
+    if (realFolder.empty() || realPathFolder.empty()) return false;
+    const std::string& inner = realPathFolder.native();
+    const std::string& outer = realFolder.native();
+    if (inner == outer) return true;
+    const std::string outerWithSlash = outer.ends_with('/') ? outer : outer + '/';
+    return inner.starts_with(outerWithSlash);
 }
 
 }  // namespace rendalix::platform

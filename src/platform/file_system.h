@@ -2,12 +2,14 @@
 // The file system as the engine sees it: wide paths with either separator,
 // looked up whatever the letter case of their names.
 #include <filesystem>
-#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/file_contents.h"
+#include "platform/file_identity.h"
 
 namespace rendalix::platform {
 
@@ -44,18 +46,51 @@ ReadStatus ReadRegularFile(std::u16string_view path, FileContents& contents);
 // Creates one folder. True when it was created or a folder already stands there.
 bool CreateFolder(std::u16string_view path);
 
-// Writes a file whole or not at all: the bytes go to a temporary file in the
-// same folder, which is then renamed over the target. Fails, leaving nothing
-// behind, when the folder is missing, the target is not a regular file, an
-// existing target has no write permission in its mode bits, or any write fails.
-bool WriteFileWhole(std::u16string_view path, std::string_view bytes);
+// A file written in two steps, so that the caller can check its sources
+// between them: Stage writes every byte to a file that is not yet to be seen
+// under the target's name (a temporary file in the target's folder), Commit
+// then puts it in the target's place in one step, replacing what stands
+// there. Dropped without Commit, it leaves nothing behind.
+class StagedWrite {
+  public:
+    // Writes the pieces one after the other, as if joined. Nothing, leaving
+    // nothing behind, when the folder is missing, the target is not a regular
+    // file (a link is refused too, never followed), an existing target has
+    // no write permission in its mode bits, or any write fails.
+    static std::optional<StagedWrite> Stage(std::u16string_view path,
+                                            const std::vector<std::string_view>& pieces);
 
-// The same for bytes in pieces, written one after the other as if joined.
-// When given, `stillValid` is asked after every byte is written and before
-// the file takes its name; false abandons the write, leaving nothing behind
-// (for bytes that may have been spoilt while they were written).
-bool WriteFileWhole(std::u16string_view path, const std::vector<std::string_view>& pieces,
-                    const std::function<bool()>& stillValid = {});
+    ~StagedWrite();
+    StagedWrite(StagedWrite&& other) noexcept;
+    StagedWrite& operator=(StagedWrite&&) = delete;
+    StagedWrite(const StagedWrite&) = delete;
+    StagedWrite& operator=(const StagedWrite&) = delete;
+
+    // The file that stands at the target now and that Commit would replace;
+    // nothing when the target is free.
+    std::optional<FileIdentity> TargetIdentity() const;
+
+    // Gives the staged file the target's name. False when that fails; the
+    // target is then as it was.
+    bool Commit();
+
+  private:
+    struct Impl;
+    explicit StagedWrite(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// Writes a file whole or not at all: Stage, then Commit at once.
+bool WriteFileWhole(std::u16string_view path, std::string_view bytes);
+bool WriteFileWhole(std::u16string_view path, const std::vector<std::string_view>& pieces);
+
+// The file a path leads to (links followed); nothing when there is none.
+std::optional<FileIdentity> IdentifyFile(std::u16string_view path);
+
+// True when the path's folder exists and lies in the folder or below it once
+// the links of both have been resolved, so that a file written at the path
+// lands in the folder's real place. The path's last part is not resolved.
+bool LiesInsideFolder(std::u16string_view path, std::u16string_view folder);
 
 // Copies a regular file to a target that must not exist yet. Never replaces an
 // existing target and creates no folder; a failed copy leaves no partial target.
@@ -68,7 +103,7 @@ struct FolderEntry {
 };
 
 // The entries of a folder, not recursive, in no particular order. Empty when
-// the folder can't be read.
-std::vector<FolderEntry> ListFolder(std::u16string_view folder);
+// the folder can't be read; `listed`, when given, then tells false.
+std::vector<FolderEntry> ListFolder(std::u16string_view folder, bool* listed = nullptr);
 
 }  // namespace rendalix::platform

@@ -16,6 +16,7 @@
 #include "platform/native_lookup.h"
 #include "platform/posix_file.h"
 #include "platform/process_memory.h"
+#include "platform/read_origin.h"
 #include "platform/staged_file.h"
 
 namespace rendalix::platform {
@@ -67,19 +68,15 @@ bool ModeAllowsUsToWrite(const struct stat& status) {
     return (status.st_mode & S_IWOTH) != 0;
 }
 
-fs::path RealPath(const fs::path& path) {
-    const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr),
-                                                               &std::free);
-    return resolved ? fs::path(resolved.get()) : fs::path();
-}
-
 // What WriteFileWhole is about to replace.
 struct WriteTarget {
-    fs::path path;                       // where the new file goes (links resolved)
+    fs::path path;
     std::optional<mode_t> previousMode;  // the mode of the file it replaces, if any
 };
 
 // Where the bytes for a path may go, or nothing when the write must be refused.
+// A link is never followed, whatever it leads to: that could put the bytes
+// anywhere, and replacing the link would drop what the user put there.
 std::optional<WriteTarget> CheckWriteTarget(const NativeLookup& lookup) {
     const fs::path& path = lookup.path;
     if (path.empty() || !path.has_filename()) return std::nullopt;
@@ -91,32 +88,24 @@ std::optional<WriteTarget> CheckWriteTarget(const NativeLookup& lookup) {
         if (errno != ENOENT) return std::nullopt;
         return WriteTarget{path, std::nullopt};
     }
-    fs::path target = path;
-    if (S_ISLNK(status.st_mode)) {
-        // A link to a regular file stays a link; the file it leads to is replaced.
-        if (stat(path.c_str(), &status) != 0) return std::nullopt;
-        target = RealPath(path);
-        if (target.empty()) return std::nullopt;
-    }
     if (!S_ISREG(status.st_mode) || !ModeAllowsUsToWrite(status)) return std::nullopt;
-    return WriteTarget{std::move(target), status.st_mode & kPermissionBits};
+    return WriteTarget{path, status.st_mode & kPermissionBits};
 }
 
 // Opens a regular file that is to be read whole. NotOpened as ReadRegularFile
 // says; ReadError when it is larger than the machine's memory and so can't be
 // held whole (sparse files make such sizes cheap to meet).
 ReadStatus OpenForWholeRead(std::u16string_view path, posix::FileDescriptor& file,
-                            std::size_t& sizeAtOpen, std::string* nativePath = nullptr) {
+                            struct stat& status, std::string& nativePath) {
     if (path.empty()) return ReadStatus::NotOpened;
     const NativeLookup lookup = LookUpNativePath(path);
     if (lookup.found == NativeLookup::Found::Missing) return ReadStatus::NotOpened;
-    struct stat status;
     file = posix::OpenRegularFileForReading(lookup.path, status,
                                             lookup.linkStatus ? &*lookup.linkStatus : nullptr);
     if (!file.isOpen()) return ReadStatus::NotOpened;
-    if (nativePath != nullptr) *nativePath = lookup.path.native();
-    sizeAtOpen = static_cast<std::size_t>(status.st_size);
-    return sizeAtOpen > PhysicalMemoryBytes() ? ReadStatus::ReadError : ReadStatus::Ok;
+    nativePath = lookup.path.native();
+    return static_cast<std::size_t>(status.st_size) > PhysicalMemoryBytes() ? ReadStatus::ReadError
+                                                                            : ReadStatus::Ok;
 }
 
 }  // namespace
@@ -131,19 +120,27 @@ ReadStatus ReadRegularFile(std::u16string_view path, std::string& bytes) {
 ReadStatus ReadRegularFile(std::u16string_view path, FileContents& contents) {
     contents = FileContents();
     posix::FileDescriptor file;
-    std::size_t sizeAtOpen = 0;
+    struct stat atOpen;
     std::string nativePath;
-    const ReadStatus opened = OpenForWholeRead(path, file, sizeAtOpen, &nativePath);
+    const ReadStatus opened = OpenForWholeRead(path, file, atOpen, nativePath);
     if (opened != ReadStatus::Ok) return opened;
+    const auto sizeAtOpen = static_cast<std::size_t>(atOpen.st_size);
     if (sizeAtOpen >= kLargeInputFrom) UseLargePagesForHeap();
-    if (sizeAtOpen >= kMapFrom) {
-        std::optional<FileContents> mapped = FileContents::Map(file.get(), sizeAtOpen);
+    // The file stays open with its bytes, so that a change can still be found
+    // out once they have been used.
+    auto origin = std::make_unique<ReadOrigin>(std::move(file), atOpen);
+    const int fd = origin->fd();
+    // A mapping shows later changes of the file, which only its times can
+    // tell afterwards; where they may not, the bytes are read instead.
+    if (sizeAtOpen >= kMapFrom && !origin->ChangesMayNotShow()) {
+        std::optional<FileContents> mapped = FileContents::Map(fd, sizeAtOpen);
         // Mapped while its size stayed as it was: else it is read.
         struct stat status;
-        if (mapped && fstat(file.get(), &status) == 0 &&
+        if (mapped && fstat(fd, &status) == 0 &&
             static_cast<std::size_t>(status.st_size) == sizeAtOpen) {
             CallAfterMappingHook(nativePath);
             contents = std::move(*mapped);
+            contents.KeepOrigin(std::move(origin));
             return ReadStatus::Ok;
         }
     }
@@ -152,40 +149,78 @@ ReadStatus ReadRegularFile(std::u16string_view path, FileContents& contents) {
         // that has grown since it was opened fills it and is read on.
         auto buffer = std::unique_ptr<char[]>(new char[sizeAtOpen + 1]);
         std::size_t filled = 0;
-        if (!posix::ReadUpTo(file.get(), buffer.get(), sizeAtOpen + 1, sizeAtOpen, filled)) {
+        if (!posix::ReadUpTo(fd, buffer.get(), sizeAtOpen + 1, sizeAtOpen, filled)) {
             return ReadStatus::ReadError;
         }
         if (filled <= sizeAtOpen) {
             if (filled < sizeAtOpen) return ReadStatus::ReadError;
             contents = FileContents::FromBuffer(std::move(buffer), filled);
-            return ReadStatus::Ok;
-        }
-        std::string bytes(buffer.get(), filled);
-        buffer.reset();
-        if (posix::ReadToEnd(file.get(), bytes)) {
+        } else {
+            std::string bytes(buffer.get(), filled);
+            buffer.reset();
+            if (!posix::ReadToEnd(fd, bytes)) return ReadStatus::ReadError;
             contents = FileContents(std::move(bytes));
-            return ReadStatus::Ok;
         }
+        contents.KeepOrigin(std::move(origin));
+        return ReadStatus::Ok;
     } catch (const std::bad_alloc&) {
         // Too large for the memory left: reported like any unreadable file.
     }
     return ReadStatus::ReadError;
 }
 
+struct StagedWrite::Impl {
+    StagedFile file;
+    fs::path target;
+};
+
+std::optional<StagedWrite> StagedWrite::Stage(std::u16string_view path,
+                                              const std::vector<std::string_view>& pieces) {
+    if (path.empty()) return std::nullopt;
+    const std::optional<WriteTarget> target = CheckWriteTarget(LookUpNativePathToCreate(path));
+    if (!target) return std::nullopt;
+    std::optional<StagedFile> staged = StagedFile::Create(target->path.parent_path(), kNewFileMode);
+    if (!staged) return std::nullopt;
+    if (target->previousMode && fchmod(staged->fd(), *target->previousMode) != 0) {
+        return std::nullopt;
+    }
+    if (!posix::WriteAll(staged->fd(), pieces)) return std::nullopt;
+    return StagedWrite(std::make_unique<Impl>(Impl{std::move(*staged), target->path}));
+}
+
+StagedWrite::StagedWrite(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+StagedWrite::~StagedWrite() = default;
+StagedWrite::StagedWrite(StagedWrite&& other) noexcept = default;
+
+std::optional<FileIdentity> StagedWrite::TargetIdentity() const {
+    struct stat status;
+    if (stat(impl_->target.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                        static_cast<std::uint64_t>(status.st_ino)};
+}
+
+bool StagedWrite::Commit() {
+    return impl_->file.PublishReplacing(impl_->target);
+}
+
 bool WriteFileWhole(std::u16string_view path, std::string_view bytes) {
     return WriteFileWhole(path, std::vector<std::string_view>{bytes});
 }
 
-bool WriteFileWhole(std::u16string_view path, const std::vector<std::string_view>& pieces,
-                    const std::function<bool()>& stillValid) {
-    if (path.empty()) return false;
-    const std::optional<WriteTarget> target = CheckWriteTarget(LookUpNativePathToCreate(path));
-    if (!target) return false;
-    std::optional<StagedFile> staged = StagedFile::Create(target->path.parent_path(), kNewFileMode);
-    if (!staged) return false;
-    if (target->previousMode && fchmod(staged->fd(), *target->previousMode) != 0) return false;
-    return posix::WriteAll(staged->fd(), pieces) && (!stillValid || stillValid()) &&
-           staged->PublishReplacing(target->path);
+bool WriteFileWhole(std::u16string_view path, const std::vector<std::string_view>& pieces) {
+    std::optional<StagedWrite> staged = StagedWrite::Stage(path, pieces);
+    return staged && staged->Commit();
+}
+
+std::optional<FileIdentity> IdentifyFile(std::u16string_view path) {
+    if (path.empty()) return std::nullopt;
+    const NativeLookup lookup = LookUpNativePath(path);
+    struct stat status;
+    if (lookup.found == NativeLookup::Found::Missing || stat(lookup.path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                        static_cast<std::uint64_t>(status.st_ino)};
 }
 
 bool CopyFileIfAbsent(std::u16string_view source, std::u16string_view target) {

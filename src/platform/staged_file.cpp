@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/folder_listing_cache.h"
+#include "platform/temporary_names.h"
 
 namespace rendalix::platform {
 
@@ -56,28 +57,35 @@ std::optional<StagedFile> StagedFile::Create(const fs::path& folder, mode_t mode
     const fs::path where = FolderOrCurrent(folder);
     if (UnnamedFilesAllowed()) {
         posix::FileDescriptor file(open(where.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
-        if (file.isOpen()) return StagedFile(std::move(file), where, {});
+        if (file.isOpen()) return StagedFile(std::move(file), where, {}, -1);
         // Not every file system supports O_TMPFILE; a named file does the same job.
     }
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         fs::path name = UniqueHiddenName(where);
+        const TerminationSignalsHeld held;
         posix::FileDescriptor file(
             open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-        if (file.isOpen()) return StagedFile(std::move(file), where, std::move(name));
+        if (file.isOpen()) {
+            const int registration = RegisterTemporaryName(name);
+            return StagedFile(std::move(file), where, std::move(name), registration);
+        }
         if (errno != EEXIST) return std::nullopt;
     }
     return std::nullopt;
 }
 
-StagedFile::StagedFile(posix::FileDescriptor file, fs::path folder, fs::path temporaryName)
+StagedFile::StagedFile(posix::FileDescriptor file, fs::path folder, fs::path temporaryName,
+                       int registration)
     : file_(std::move(file)),
       folder_(std::move(folder)),
-      temporaryName_(std::move(temporaryName)) {}
+      temporaryName_(std::move(temporaryName)),
+      registration_(registration) {}
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
     : file_(std::move(other.file_)),
       folder_(std::move(other.folder_)),
-      temporaryName_(std::exchange(other.temporaryName_, {})) {}
+      temporaryName_(std::exchange(other.temporaryName_, {})),
+      registration_(std::exchange(other.registration_, -1)) {}
 
 StagedFile::~StagedFile() {
     RemoveTemporaryName();
@@ -94,6 +102,7 @@ bool StagedFile::PublishAsNew(const fs::path& target) {
         NoteNewFolderEntry(target);
         return file_.Close();
     }
+    // link() never replaces, and never follows a link standing at the target.
     const bool linked = link(temporaryName_.c_str(), target.c_str()) == 0;
     RemoveTemporaryName();
     if (linked) NoteNewFolderEntry(target);
@@ -110,8 +119,13 @@ bool StagedFile::PublishReplacing(const fs::path& target) {
     }
     // rename() needs a name to move, so an unnamed file gets a temporary one first.
     if (!GiveTemporaryName()) return false;
-    if (rename(temporaryName_.c_str(), target.c_str()) != 0) return false;
-    temporaryName_.clear();
+    {
+        // rename() replaces a link standing at the target, never what it leads to.
+        const TerminationSignalsHeld held;
+        if (rename(temporaryName_.c_str(), target.c_str()) != 0) return false;
+        temporaryName_.clear();
+        UnregisterTemporaryName(std::exchange(registration_, -1));
+    }
     NoteNewFolderEntry(target);
     return true;
 }
@@ -128,8 +142,10 @@ bool StagedFile::GiveTemporaryName() {
     if (!temporaryName_.empty()) return true;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         fs::path name = UniqueHiddenName(folder_);
+        const TerminationSignalsHeld held;
         if (linkat(AT_FDCWD, ProcPathOf(fd()).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) ==
             0) {
+            registration_ = RegisterTemporaryName(name);
             temporaryName_ = std::move(name);
             return file_.Close();
         }
@@ -140,8 +156,10 @@ bool StagedFile::GiveTemporaryName() {
 
 void StagedFile::RemoveTemporaryName() {
     if (temporaryName_.empty()) return;
+    const TerminationSignalsHeld held;
     unlink(temporaryName_.c_str());
     temporaryName_.clear();
+    UnregisterTemporaryName(std::exchange(registration_, -1));
 }
 
 ScopedNamedStagingOnly::ScopedNamedStagingOnly()

@@ -37,7 +37,7 @@ class StagedFile {
 
   private:
     StagedFile(posix::FileDescriptor file, std::filesystem::path folder,
-               std::filesystem::path temporaryName);
+               std::filesystem::path temporaryName, int registration);
 
     // Ends the writing: closes a named file, so that it can be renamed.
     bool Finish();
@@ -48,6 +48,7 @@ class StagedFile {
     posix::FileDescriptor file_;
     std::filesystem::path folder_;
     std::filesystem::path temporaryName_;  // empty while the file is unnamed
+    int registration_ = -1;                // of temporaryName_, for removal on a signal
 };
 
 // Makes StagedFile use named temporary files while it lives, as on a file

@@ -1,5 +1,6 @@
 #include "platform/text_encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -216,6 +217,22 @@ std::u16string Windows1252ToUtf16(std::string_view bytes) {
                                                  : static_cast<char16_t>(value);
     }
     return text;
+}
+
+std::u16string ToWindows1252ByteForm(std::u16string_view text) {
+    std::u16string form(text);
+    for (char16_t& c : form) {
+        int byte = -1;
+        if (c >= 0xA0 && c <= 0xFF) {
+            byte = c;
+        } else if (c >= 0x80) {
+            const auto high = std::find(kWindows1252High.begin(), kWindows1252High.end(), c);
+            if (high != kWindows1252High.end())
+                byte = 0x80 + static_cast<int>(high - kWindows1252High.begin());
+        }
+        if (byte >= 0) c = static_cast<char16_t>(0xDC00 + byte);
+    }
+    return form;
 }
 
 std::u16string DecodeIniText(std::string_view bytes) {

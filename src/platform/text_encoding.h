@@ -29,6 +29,11 @@ std::string Utf16ToUtf8(std::u16string_view text);
 // Windows-1252 to UTF-16 (the five unassigned bytes map to the same code point).
 std::u16string Windows1252ToUtf16(std::string_view bytes);
 
+// The text as a file name whose bytes are Windows-1252: every character that
+// Windows-1252 has a byte of 0x80 or above for becomes the lone surrogate that
+// stands for that byte (see Utf8ToUtf16); ASCII and everything else stay.
+std::u16string ToWindows1252ByteForm(std::u16string_view text);
+
 // Decodes the bytes of an INI file: UTF-16 LE or BE with a byte-order mark,
 // UTF-8 with a byte-order mark; without one, UTF-8 when the bytes are valid
 // UTF-8, else Windows-1252. The byte-order mark is not part of the result. An

@@ -72,6 +72,13 @@ void MakeDevice(const TempFolder& root, const std::string& relative) {
     ThrowIfFailed(symlink("/dev/zero", path.c_str()), "symlink " + relative);
 }
 
+// A symbolic link at `relative` (below the root) leading to `target`.
+void MakeLink(const TempFolder& root, const std::string& relative, const std::string& target) {
+    const fs::path path = root.path() / relative;
+    fs::create_directories(path.parent_path());
+    ThrowIfFailed(symlink(target.c_str(), path.c_str()), "symlink " + relative);
+}
+
 // Two links that lead to each other: `relative` and a partner beside it.
 void MakeLinkLoop(const TempFolder& root, const std::string& relative) {
     const fs::path path = root.path() / relative;
@@ -242,6 +249,61 @@ std::vector<BadInputCase> DescriptionCases() {
          .badResultFiles = {{"CAF\xC3\xA9.RTF",
                              ConvertedBadRtfWith(
                                  "[ReportType=PolishRTF;TemplateRTF=caf\xE9.rtf;]")}}},
+        // The same description next to files whose names hold the Windows-1252
+        // byte E9 for "\xC3\xA9", as old zip tools unpack them: the results
+        // are named as the description spells them.
+        {.name = "Windows1252NamesOfWindows1252Files",
+         .build =
+             [](const TempFolder& root) {
+                 root.Write(InTemplates("bad.ini"),
+                            "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\n"
+                            "TemplateRTF=caf\xE9.rtf\r\n[StaticFiles]\r\nlogo\xE9.bmp\r\n");
+                 root.Write(InTemplates("caf\xE9.rtf"), kBadRtfDocument);
+                 root.Write(InTemplates("logo\xE9.bmp"), "logo");
+             },
+         .badResult = kConverted,
+         .badResultFiles = {{"CAF\xC3\xA9.RTF",
+                             ConvertedBadRtfWith("[ReportType=PolishRTF;TemplateRTF=caf\xE9.rtf;"
+                                                 "StaticFiles=logo\xE9.bmp;]")},
+                            {"logo\xC3\xA9.bmp", "logo"}}},
+        // A name no path can reach (the engine reads "\\" as a separator) is
+        // not offered by the folder listing, so the run sees bad.ini and
+        // good.ini only.
+        {.name = "BackslashInADescriptionFileName",
+         .build =
+             [](const TempFolder& root) {
+                 WriteBadTemplate(root);
+                 root.Write(InTemplates("odd\\name.ini"), kBadRtfDescription);
+             },
+         .badResult = kConverted,
+         .badResultFiles = {{"BAD.RTF", ConvertedBadRtf()}}},
+        // A DOS end-of-file mark after the last line is no line of the last
+        // section (here a bookmark section, read whole into the document).
+        {.name = "DosEndOfFileMark",
+         .build =
+             [](const TempFolder& root) {
+                 root.Write(InTemplates("bad.ini"),
+                            kBadRtfDescription + "[NAME]\r\nField=x\r\n\x1A");
+                 root.Write(InTemplates("bad.rtf"),
+                            "{\\rtf1 {\\*\\bkmkstart NAME}old{\\*\\bkmkend NAME}}");
+             },
+         .badResult = kConverted,
+         .badResultFiles = {{"BAD.RTF",
+                             "{\\rtf1 {\\*\\bkmkstart NAME}[Field=x;]{\\*\\bkmkend NAME}" +
+                                 RtfGeneralProperties("[ReportType=PolishRTF;"
+                                                      "TemplateRTF=bad.rtf;]") +
+                                 "}"}}},
+        // Vertical tab and form feed are blanks around names, keys and values.
+        {.name = "VerticalTabsAndFormFeedsAroundNames",
+         .build =
+             [](const TempFolder& root) {
+                 root.Write(InTemplates("bad.ini"),
+                            "[\fGeneral\v]\r\n\vReportType\f=\fPolishRTF\v\r\n[FileNames]\r\n"
+                            "\fTemplateRTF=\v\fbad.rtf\f\v\r\n");
+                 root.Write(InTemplates("bad.rtf"), kBadRtfDocument);
+             },
+         .badResult = kConverted,
+         .badResultFiles = {{"BAD.RTF", ConvertedBadRtf()}}},
     };
 }
 
@@ -377,6 +439,29 @@ std::vector<BadInputCase> StaticFileCases() {
                              ConvertedBadRtf("StaticFiles=../escape.txt,..\\escape.txt,"
                                              "sub/../../escape.txt,./../escape.txt,kept.txt;")},
                             {"kept.txt", "kept"}}},
+        // The line stays inside by its text, but the result folder's "sub"
+        // leads outside: nothing is copied there.
+        {.name = "StaticFileBelowALinkedFolder",
+         .build =
+             [](const TempFolder& root) {
+                 WriteBadTemplate(root, "[StaticFiles]\r\nsub/x.txt\r\n");
+                 root.Write(InTemplates("sub/x.txt"), "x");
+                 root.MakeFolder("outside");
+                 MakeLink(root, "result/sub", "../outside");
+             },
+         .badResult = kConverted,
+         .badResultFiles = {{"BAD.RTF", ConvertedBadRtf("StaticFiles=sub/x.txt;")}}},
+        // A dangling link where the static file goes is not followed.
+        {.name = "StaticFileAtADanglingLink",
+         .build =
+             [](const TempFolder& root) {
+                 WriteBadTemplate(root, "[StaticFiles]\r\nstatic.dat\r\n");
+                 root.Write(InTemplates("static.dat"), "static");
+                 root.MakeFolder("outside");
+                 MakeLink(root, "result/static.dat", "../outside/static.dat");
+             },
+         .badResult = kConverted,
+         .badResultFiles = {{"BAD.RTF", ConvertedBadRtf("StaticFiles=static.dat;")}}},
     };
 }
 
@@ -443,6 +528,69 @@ std::vector<BadInputCase> ResultCases() {
              },
          .badResult = kResultNotWritten,
          .fileSizeLimit = 4096},
+        // A link is never followed: the file it leads to stays as it is.
+        {.name = "ResultFileIsALinkToAFileOutside",
+         .build =
+             [](const TempFolder& root) {
+                 WriteBadTemplate(root);
+                 root.Write("outside/victim.rtf", "must stay");
+                 MakeLink(root, "result/BAD.RTF", "../outside/victim.rtf");
+             },
+         .badResult = kResultNotWritten},
+        {.name = "ResultFileIsALinkInOtherLetterCase",
+         .build =
+             [](const TempFolder& root) {
+                 WriteBadTemplate(root);
+                 root.Write("outside/victim.rtf", "must stay");
+                 MakeLink(root, "result/bad.rtf", "../outside/victim.rtf");
+             },
+         .badResult = kResultNotWritten},
+        // Another name of the template document itself.
+        {.name = "ResultFileIsAHardLinkOfTheDocument",
+         .build =
+             [](const TempFolder& root) {
+                 WriteBadTemplate(root);
+                 root.MakeFolder("result");
+                 ThrowIfFailed(link((root.path() / InTemplates("bad.rtf")).c_str(),
+                                    (root.path() / "result/BAD.RTF").c_str()),
+                               "link BAD.RTF");
+             },
+         .badResult = kResultNotWritten},
+    };
+}
+
+// A run never replaces a file it reads: the result folder is the templates
+// folder.
+std::vector<BadInputCase> SourceCases() {
+    const std::string goodNotWritten = "failed (error creating result template file {R}/GOOD.RTF)";
+    return {
+        {.name = "ResultFolderIsTheTemplatesFolder",
+         .build = [](const TempFolder& root) { WriteBadTemplate(root); },
+         .badResult = kResultNotWritten,
+         .resultFolder = std::string(kTemplatesFolder),
+         .goodResult = goodNotWritten},
+        {.name = "DescriptionNamingItselfAsItsDocument",
+         .build =
+             [](const TempFolder& root) {
+                 root.Write(InTemplates("bad.ini"),
+                            "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\n"
+                            "TemplateRTF=bad.ini\r\n");
+             },
+         .badResult = "failed (error creating result template file {R}/BAD.INI)",
+         .resultFolder = std::string(kTemplatesFolder),
+         .goodResult = goodNotWritten},
+        // The result would take the place of the next template's description.
+        {.name = "ResultNamedLikeAnotherDescriptionOfTheRun",
+         .build =
+             [](const TempFolder& root) {
+                 root.Write(InTemplates("bad.ini"),
+                            "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\n"
+                            "TemplateRTF=copies/good.ini\r\n");
+                 root.Write(InTemplates("copies/good.ini"), "[copy]\r\n");
+             },
+         .badResult = "failed (error creating result template file {R}/GOOD.INI)",
+         .resultFolder = std::string(kTemplatesFolder),
+         .goodResult = goodNotWritten},
     };
 }
 
@@ -494,7 +642,8 @@ void PrintTo(const BadInputCase& testCase, std::ostream* out) {
 const std::vector<BadInputCase>& BadInputCases() {
     static const std::vector<BadInputCase> cases = [] {
         std::vector<BadInputCase> all;
-        for (auto part : {DescriptionCases, DocumentCases, StaticFileCases, ResultCases}) {
+        for (auto part :
+             {DescriptionCases, DocumentCases, StaticFileCases, ResultCases, SourceCases}) {
             for (BadInputCase& testCase : part()) all.push_back(std::move(testCase));
         }
         return all;

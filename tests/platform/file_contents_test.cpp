@@ -3,11 +3,14 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstddef>
 #include <string>
+#include <thread>
 
 #include "platform/file_system.h"
 #include "platform/posix_file.h"
+#include "platform/read_origin.h"
 #include "support/temp_folder.h"
 
 namespace rendalix::platform {
@@ -23,6 +26,26 @@ std::string Patterned(std::size_t size) {
     std::string bytes(size, '\0');
     for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i * 7 % 26);
     return bytes;
+}
+
+// Waits until a change to the file is sure to show in its times, so that a
+// large file is mapped rather than read (see ReadOrigin).
+void WaitUntilChangesShow(const std::filesystem::path& file) {
+    for (;;) {
+        struct stat status {};
+        ASSERT_EQ(stat(file.c_str(), &status), 0);
+        if (LaterChangesShowIn(status.st_mtim) && LaterChangesShowIn(status.st_ctim)) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// Changes the file in place, as another program writing into it would.
+void Overwrite(const std::filesystem::path& file, std::size_t offset, std::string_view bytes) {
+    const int fd = open(file.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)),
+              static_cast<ssize_t>(bytes.size()));
+    close(fd);
 }
 
 TEST(PlatformFileContentsTest, ReadsSmallAndLargeFilesWhole) {
@@ -44,7 +67,7 @@ TEST(PlatformFileContentsTest, ReadsSmallAndLargeFilesWhole) {
         FileContents contents(std::string("left over"));
         ASSERT_EQ(ReadRegularFile(temp.u16(row.name), contents), ReadStatus::Ok);
         EXPECT_TRUE(contents.view() == row.bytes);
-        EXPECT_FALSE(contents.ChangedWhileMapped());
+        EXPECT_FALSE(contents.ChangedSinceRead());
     }
 }
 
@@ -72,24 +95,91 @@ TEST(PlatformFileContentsTest, MovingKeepsTheBytes) {
 TEST(PlatformFileContentsTest, AFileCutShortWhileMappedReadsAsChangedInsteadOfCrashing) {
     TempFolder temp;
     const std::string bytes = Patterned(4 * kMiB);
-    temp.Write("large.rtf", bytes);
+    WaitUntilChangesShow(temp.Write("large.rtf", bytes));
     FileContents contents;
     ASSERT_EQ(ReadRegularFile(temp.u16("large.rtf"), contents), ReadStatus::Ok);
-    ASSERT_FALSE(contents.ChangedWhileMapped());
+    ASSERT_FALSE(contents.ChangedSinceRead());
 
     ASSERT_EQ(truncate((temp.path() / "large.rtf").c_str(), kMiB), 0);
     const std::string_view view = contents.view();
     EXPECT_EQ(view.substr(0, 100), bytes.substr(0, 100));
     EXPECT_EQ(view[2 * kMiB], '\0');
     EXPECT_EQ(view[view.size() - 1], '\0');
-    EXPECT_TRUE(contents.ChangedWhileMapped());
+    EXPECT_TRUE(contents.ChangedSinceRead());
 
     // The next file starts unchanged.
     temp.Write("other.rtf", bytes);
     FileContents other;
     ASSERT_EQ(ReadRegularFile(temp.u16("other.rtf"), other), ReadStatus::Ok);
-    EXPECT_FALSE(other.ChangedWhileMapped());
+    EXPECT_FALSE(other.ChangedSinceRead());
     EXPECT_TRUE(other.view() == bytes);
+}
+
+// A file that another program writes into, cuts short or lengthens after it
+// was opened reads as changed: by its size and times where a change is sure to
+// show in them, by its bytes where it was changed within the running clock
+// tick (then a change may keep its times).
+TEST(PlatformFileContentsTest, ChangesAfterOpeningAreFoundOut) {
+    struct Change {
+        const char* name;
+        void (*apply)(const std::filesystem::path& file, std::size_t size);
+        bool changed;
+    };
+    const Change changes[] = {
+        {"none", [](const std::filesystem::path&, std::size_t) {}, false},
+        {"same size, other bytes at the end",
+         [](const std::filesystem::path& file, std::size_t size) {
+             Overwrite(file, size - 3, "XYZ");
+         },
+         true},
+        {"cut short",
+         [](const std::filesystem::path& file, std::size_t size) {
+             ASSERT_EQ(truncate(file.c_str(), static_cast<off_t>(size / 2)), 0);
+         },
+         true},
+        {"grown",
+         [](const std::filesystem::path& file, std::size_t size) { Overwrite(file, size, "more"); },
+         true},
+    };
+    struct Kind {
+        const char* name;
+        std::size_t size;
+        bool settled;  // changes are sure to show in its times
+    };
+    const Kind kinds[] = {
+        {"small, just written", 1000, false},
+        {"small, settled", 1000, true},
+        {"large, just written (read)", 2 * kMiB, false},
+        {"large, settled (mapped)", 2 * kMiB, true},
+    };
+    for (const Kind& kind : kinds) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(kind.name) + ", change: " + change.name);
+            TempFolder temp;
+            const std::string bytes = Patterned(kind.size);
+            const std::filesystem::path file = temp.Write("doc.rtf", bytes);
+            if (kind.settled) WaitUntilChangesShow(file);
+            FileContents contents;
+            ASSERT_EQ(ReadRegularFile(temp.u16("doc.rtf"), contents), ReadStatus::Ok);
+            ASSERT_TRUE(contents.view() == bytes);
+            change.apply(file, kind.size);
+            EXPECT_EQ(contents.ChangedSinceRead(), change.changed);
+        }
+    }
+}
+
+TEST(PlatformFileContentsTest, KnowsWhichFileItWasReadFrom) {
+    TempFolder temp;
+    temp.Write("Doc.rtf", "bytes");
+    std::filesystem::create_hard_link(temp.path() / "Doc.rtf", temp.path() / "other name.rtf");
+    FileContents contents;
+    ASSERT_EQ(ReadRegularFile(temp.u16("DOC.RTF"), contents), ReadStatus::Ok);
+    ASSERT_TRUE(contents.Identity().has_value());
+    EXPECT_EQ(contents.Identity(), IdentifyFile(temp.u16("other name.rtf")));
+    EXPECT_NE(IdentifyFile(temp.u16("Doc.rtf")), std::nullopt);
+    EXPECT_EQ(IdentifyFile(temp.u16("missing.rtf")), std::nullopt);
+    EXPECT_EQ(FileContents(std::string("from memory")).Identity(), std::nullopt);
+    EXPECT_FALSE(FileContents(std::string("from memory")).ChangedSinceRead());
 }
 
 // Faults in memory that is none of ours still end the program as before.

@@ -74,13 +74,25 @@ TEST_P(WriteFileWholeTest, ReplacesAFileKeepingItsModeAndLetterCase) {
     EXPECT_EQ(test::NamesIn(temp_.path()), Names{"Result.rtf"});
 }
 
-TEST_P(WriteFileWholeTest, ReplacesTheFileALinkLeadsTo) {
-    const fs::path file = temp_.Write("real.rtf", "old");
-    fs::create_symlink(file, temp_.path() / "link.rtf");
-    ASSERT_TRUE(WriteFileWhole(temp_.u16("link.rtf"), "new"));
-    EXPECT_TRUE(fs::is_symlink(temp_.path() / "link.rtf"));
-    EXPECT_EQ(temp_.Read("real.rtf"), "new");
-    EXPECT_EQ(test::NamesIn(temp_.path()), (Names{"link.rtf", "real.rtf"}));
+// A link where the file goes is refused whatever it leads to: following it
+// could write anywhere, and replacing it would drop what the user put there.
+TEST_P(WriteFileWholeTest, NeverFollowsALink) {
+    TempFolder outside;
+    outside.Write("victim.rtf", "outside");
+    temp_.Write("inside.rtf", "inside");
+    fs::create_symlink(outside.path() / "victim.rtf", temp_.path() / "out.rtf");
+    fs::create_symlink("inside.rtf", temp_.path() / "in.rtf");
+    fs::create_symlink(outside.path(), temp_.path() / "folder.rtf");
+    const Names before = test::NamesIn(temp_.path());
+    for (const char* name : {"out.rtf", "OUT.RTF", "in.rtf", "folder.rtf"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(WriteFileWhole(temp_.u16(name), "new"));
+    }
+    EXPECT_EQ(outside.Read("victim.rtf"), "outside");
+    EXPECT_EQ(temp_.Read("inside.rtf"), "inside");
+    EXPECT_TRUE(fs::is_symlink(temp_.path() / "out.rtf"));
+    EXPECT_EQ(test::NamesIn(temp_.path()), before);
+    EXPECT_EQ(test::NamesIn(outside.path()), Names{"victim.rtf"});
 }
 
 TEST_P(WriteFileWholeTest, RefusesWhatIsNoWritableRegularFile) {
@@ -202,22 +214,28 @@ TEST_P(WriteFileWholeTest, PiecesThatFailHalfWayLeaveTheTarget) {
     EXPECT_EQ(test::NamesIn(temp_.path()), Names{"existing.rtf"});
 }
 
-TEST_P(WriteFileWholeTest, BytesFoundSpoiltAfterWritingAreNotPublished) {
+// Between staging and committing nothing shows under the target's name; a
+// staged write that is dropped leaves nothing at all.
+TEST_P(WriteFileWholeTest, AStagedWriteShowsOnlyWhenCommitted) {
     temp_.Write("existing.rtf", "old");
-    int asked = 0;
-    const auto spoilt = [&] {
-        ++asked;
-        return false;
-    };
     const std::vector<std::string_view> pieces{"new ", "bytes"};
-    EXPECT_FALSE(WriteFileWhole(temp_.u16("existing.rtf"), pieces, spoilt));
-    EXPECT_FALSE(WriteFileWhole(temp_.u16("new.rtf"), pieces, spoilt));
-    EXPECT_EQ(asked, 2);
-    EXPECT_EQ(temp_.Read("existing.rtf"), "old");
+    {
+        std::optional<StagedWrite> replacing =
+            StagedWrite::Stage(temp_.u16("EXISTING.RTF"), pieces);
+        std::optional<StagedWrite> creating = StagedWrite::Stage(temp_.u16("new.rtf"), pieces);
+        ASSERT_TRUE(replacing && creating);
+        EXPECT_EQ(replacing->TargetIdentity(), IdentifyFile(temp_.u16("existing.rtf")));
+        EXPECT_EQ(creating->TargetIdentity(), std::nullopt);
+        EXPECT_EQ(temp_.Read("existing.rtf"), "old");
+        EXPECT_FALSE(temp_.Exists("new.rtf"));
+    }
     EXPECT_EQ(test::NamesIn(temp_.path()), Names{"existing.rtf"});
 
-    EXPECT_TRUE(WriteFileWhole(temp_.u16("new.rtf"), pieces, [] { return true; }));
+    std::optional<StagedWrite> staged = StagedWrite::Stage(temp_.u16("new.rtf"), pieces);
+    ASSERT_TRUE(staged);
+    ASSERT_TRUE(staged->Commit());
     EXPECT_EQ(temp_.Read("new.rtf"), "new bytes");
+    EXPECT_EQ(test::NamesIn(temp_.path()), (Names{"existing.rtf", "new.rtf"}));
 }
 
 TEST_P(WriteFileWholeTest, LeavesNoTemporaryFileAfterManyWrites) {
@@ -252,15 +270,48 @@ TEST_P(CopyFileIfAbsentTest, NeverReplacesAnything) {
     temp_.Write("Result/Style.css", "first copy");
     temp_.MakeFolder("Result/folder.css");
     fs::create_symlink(temp_.path() / "nowhere", temp_.path() / "Result/dangling.css");
-    for (const char* target :
-         {"Result/Style.css", "RESULT/STYLE.CSS", "Result/folder.css", "Result/dangling.css"}) {
+    fs::create_symlink(temp_.path() / "nowhere", temp_.path() / "Result/Other-Case.css");
+    for (const char* target : {"Result/Style.css", "RESULT/STYLE.CSS", "Result/folder.css",
+                               "Result/dangling.css", "Result/other-case.css"}) {
         SCOPED_TRACE(target);
         EXPECT_FALSE(CopyFileIfAbsent(temp_.u16("source.css"), temp_.u16(target)));
     }
     EXPECT_EQ(temp_.Read("Result/Style.css"), "first copy");
     EXPECT_FALSE(fs::exists(temp_.path() / "nowhere"));
     EXPECT_EQ(test::NamesIn(temp_.path() / "Result"),
-              (Names{"Style.css", "dangling.css", "folder.css"}));
+              (Names{"Other-Case.css", "Style.css", "dangling.css", "folder.css"}));
+}
+
+// Where a folder on the target's way is a link, the real place decides.
+TEST(PlatformLiesInsideFolderTest, ResolvesTheLinksOfTheTargetsFolders) {
+    TempFolder temp;
+    TempFolder outside;
+    temp.MakeFolder("Result/real");
+    fs::create_symlink(outside.path(), temp.path() / "Result/out");
+    fs::create_symlink("real", temp.path() / "Result/in");
+    fs::create_symlink(temp.path() / "Result", temp.path() / "linked result");
+    struct Row {
+        std::u16string path;
+        std::u16string folder;
+        bool inside;
+    };
+    const Row rows[] = {
+        {temp.u16("Result/x.txt"), temp.u16("Result"), true},
+        {temp.u16("RESULT/REAL/x.txt"), temp.u16("Result/"), true},
+        {temp.u16("Result/in/x.txt"), temp.u16("Result"), true},
+        {temp.u16("linked result/real/x.txt"), temp.u16("Result"), true},
+        {temp.u16("Result/real/x.txt"), temp.u16("linked result"), true},
+        {temp.u16("Result/out/x.txt"), temp.u16("Result"), false},
+        {temp.u16("Result/missing/x.txt"), temp.u16("Result"), false},
+        {temp.u16("Result-2/x.txt"), temp.u16("Result"), false},
+        {temp.u16("x.txt"), temp.u16("Result"), false},
+        {u"", temp.u16("Result"), false},
+    };
+    temp.MakeFolder("Result-2");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::U8(row.path) + " in " + testing::U8(row.folder));
+        EXPECT_EQ(LiesInsideFolder(row.path, row.folder), row.inside);
+    }
 }
 
 TEST_P(CopyFileIfAbsentTest, NeedsARegularSourceAndAnExistingTargetFolder) {

@@ -1,0 +1,33 @@
+#include "platform/standard_streams.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace rendalix::platform {
+
+namespace {
+
+bool IsClosed(int fd) {
+    return fcntl(fd, F_GETFD) == -1 && errno == EBADF;
+}
+
+}  // namespace
+
+bool OpenClosedStandardStreams() {
+    bool outputClosed = false;
+    // open() takes the lowest free number, so the streams fill up in order.
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (!IsClosed(fd)) continue;
+        if (fd == STDOUT_FILENO) outputClosed = true;
+        const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
+    return outputClosed;
+}
+
+}  // namespace rendalix::platform
