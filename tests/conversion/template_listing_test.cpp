@@ -21,8 +21,9 @@ std::vector<std::string> Names(const std::vector<TemplateEntry>& entries) {
 
 TEST(TemplateListing, TakesIniEntriesInAnyCaseNotRecursive) {
     TempFolder temp;
-    for (const char* name :
-         {"a.ini", "b.INI", "c.txt", "d.Ini", "e.ini.bak", "fini", "sub/g.ini"}) {
+    // A name holding a "\\" can't be reached by any path the engine is given.
+    for (const char* name : {"a.ini", "b.INI", "c.txt", "d.Ini", "e.ini.bak", "fini", "sub/g.ini",
+                             "back\\slash.ini"}) {
         temp.Write(name, "");
     }
     temp.MakeFolder("folder.ini");
@@ -70,9 +71,21 @@ TEST(TemplateListing, JoinsFolderAndNameWithOneSeparator) {
 
 TEST(TemplateListing, MissingOrEmptyFolderGivesNothing) {
     TempFolder temp;
-    EXPECT_TRUE(ListTemplateFolder(temp.u16("missing")).empty());
-    EXPECT_TRUE(ListTemplateFolder(temp.u16()).empty());
-    EXPECT_TRUE(ListTemplateFolder(u"").empty());
+    temp.Write("file.ini", "");
+    struct Case {
+        std::u16string folder;
+        bool listed;
+    };
+    const Case cases[] = {{temp.u16("missing"), false},
+                          {temp.u16("file.ini"), false},
+                          {u"", false},
+                          {temp.u16(), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U8(c.folder));
+        bool listed = !c.listed;
+        EXPECT_EQ(ListTemplateFolder(c.folder, &listed).empty(), !c.listed);
+        EXPECT_EQ(listed, c.listed);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "document/template_conversion.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "platform/file_contents.h"
 #include "platform/program_location.h"
+#include "platform/read_origin.h"
 #include "support/temp_folder.h"
 
 namespace rendalix::document {
@@ -172,7 +174,13 @@ TEST_F(TemplateConversion, ADocumentCutShortWhileConvertingIsAReadingFailure) {
     std::string document = "{\\rtf1 {\\*\\bkmkstart PIC}old{\\*\\bkmkend PIC}";
     document.append(3 * 1024 * 1024, 'f');
     document += "}";
-    temp.Write("doc.rtf", document);
+    const fs::path file = temp.Write("doc.rtf", document);
+    // Mapped only once a change is sure to show in the file's times.
+    for (struct stat status{};
+         stat(file.c_str(), &status) == 0 && !(platform::LaterChangesShowIn(status.st_mtim) &&
+                                               platform::LaterChangesShowIn(status.st_ctim));) {
+        usleep(2000);
+    }
     const platform::ScopedAfterMappingHook cutShort(
         [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 1024 * 1024), 0); });
     ExpectResult(Convert(Ini("ReportType=PolishRTF", "TemplateRTF=doc.rtf")),

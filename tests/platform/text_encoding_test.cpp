@@ -132,6 +132,19 @@ TEST(PlatformWindows1252Test, MapsTheWholeHighHalf) {
     }
 }
 
+// The byte form names the file whose name holds the Windows-1252 bytes.
+TEST(PlatformWindows1252ByteFormTest, TurnsEveryWindows1252CharacterIntoItsByte) {
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        SCOPED_TRACE(byte);
+        const std::string name = "a" + std::string(1, static_cast<char>(byte)) + ".rtf";
+        EXPECT_EQ(Utf16ToUtf8(ToWindows1252ByteForm(Windows1252ToUtf16(name))), name);
+    }
+    // ASCII, letters Windows-1252 lacks and bytes already in byte form stay.
+    const std::u16string kept = u"Report\\x/\u0105\u4E2D\xDCE9.rtf";
+    EXPECT_EQ(ToWindows1252ByteForm(kept), kept);
+    EXPECT_EQ(ToWindows1252ByteForm(u"caf\u00E9 \u20AC.rtf"), u"caf\xDCE9 \xDC80.rtf");
+}
+
 TEST(PlatformDecodeIniTextTest, FollowsTheByteOrderMarkElseGuessesUtf8OrWindows1252) {
     struct Case {
         const char* name;

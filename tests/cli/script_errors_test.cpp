@@ -1,0 +1,143 @@
+// Failures a script must see: rendalix-convert says what went wrong on
+// standard error and exits with 1 when a folder PATH can't be listed, and when
+// its log can't be written (standard output closed, or a full device).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "conversion/tree_snapshot.h"
+#include "support/temp_folder.h"
+
+namespace rendalix::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kProgram = RENDALIX_CONVERT_PROGRAM;
+constexpr uid_t kNobody = 65534;
+
+enum class Output { Pipe, Closed, FullDevice };
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(int fd) {
+    std::string bytes;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = read(fd, buffer, sizeof buffer);
+        if (count <= 0) return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
+// Runs the program in the folder with its standard output as asked, as the
+// user `runAs` when that is not 0.
+Outcome RunWithOutput(const std::vector<std::string>& arguments, const fs::path& folder,
+                      Output output, uid_t runAs = 0) {
+    int outPipe[2];
+    int errPipe[2];
+    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        const int input = open("/dev/null", O_RDONLY);
+        dup2(input, STDIN_FILENO);
+        dup2(errPipe[1], STDERR_FILENO);
+        if (output == Output::Pipe) dup2(outPipe[1], STDOUT_FILENO);
+        if (output == Output::FullDevice) dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
+        if (output == Output::Closed) close(STDOUT_FILENO);
+        // Every other descriptor is closed, so none of ours takes number 1.
+        for (int fd = STDERR_FILENO + 1; fd < 64; ++fd) close(fd);
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        if (runAs != 0 && (setgid(runAs) != 0 || setuid(runAs) != 0)) _exit(126);
+        std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(kProgram.c_str(), argv.data());
+        _exit(127);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+    Outcome outcome;
+    outcome.out = ReadAll(outPipe[0]);
+    outcome.err = ReadAll(errPipe[0]);
+    close(outPipe[0]);
+    close(errPipe[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
+    return outcome;
+}
+
+const std::string kDescription =
+    "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=t.rtf\r\n";
+const std::string kResult =
+    "{\\rtf1 t{\\*\\bkmkstart GENERAL_PROPERTIES}[ReportType=PolishRTF;TemplateRTF=t.rtf;]"
+    "{\\*\\bkmkend GENERAL_PROPERTIES}}";
+
+class ScriptErrorsTest : public ::testing::Test {
+  protected:
+    ScriptErrorsTest() {
+        root_.Write("lib/t.ini", kDescription);
+        root_.Write("lib/t.rtf", "{\\rtf1 t}");
+    }
+
+    TempFolder root_;
+};
+
+TEST_F(ScriptErrorsTest, AFolderThatCannotBeListedFailsTheRunAfterTheOthersAreConverted) {
+    if (geteuid() != 0) GTEST_SKIP() << "running the program as another user needs root";
+    // Root lists any folder; another user can't list this one.
+    root_.Write("locked/u.ini", kDescription);
+    fs::permissions(root_.path() / "locked", fs::perms::none);
+    fs::permissions(root_.path(), fs::perms::all);
+    for (const char* name : {"lib", "lib/t.ini", "lib/t.rtf"}) {
+        fs::permissions(root_.path() / name, fs::perms::all);
+    }
+
+    const Outcome outcome =
+        RunWithOutput({"-o", "result", "locked", "lib"}, root_.path(), Output::Pipe, kNobody);
+
+    EXPECT_EQ(outcome.err, "rendalix-convert: folder locked can't be listed\n");
+    EXPECT_EQ(outcome.out,
+              "Converting polish report templates:\nt.ini: converted successfully\n----\n"
+              "Conversion finished: 1 converted successfully, 0 skipped, 0 errors\n");
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(root_.Read("result/T.RTF"), kResult);
+}
+
+// Standard output closed or a full device: the templates are converted all
+// the same, and the message says that the log is lost. Nothing meant for the
+// log lands in a file the program writes (a closed standard output leaves
+// its number free for the next file opened).
+TEST_F(ScriptErrorsTest, ALogThatCannotBeWrittenFailsTheRun) {
+    for (const Output output : {Output::Closed, Output::FullDevice}) {
+        SCOPED_TRACE(output == Output::Closed ? "closed" : "full device");
+        fs::remove_all(root_.path() / "result");
+        const Outcome outcome = RunWithOutput({"-o", "result", "lib"}, root_.path(), output);
+        EXPECT_EQ(outcome.err, "rendalix-convert: the log can't be written to standard output\n");
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(root_.Read("result/T.RTF"), kResult);
+        EXPECT_EQ(SnapshotTree(root_.path() / "result").size(), 1u);
+    }
+    const Outcome version = RunWithOutput({"--version"}, root_.path(), Output::FullDevice);
+    EXPECT_EQ(version.err, "rendalix-convert: the log can't be written to standard output\n");
+    EXPECT_EQ(version.exitCode, 1);
+
+    const Outcome written = RunWithOutput({"-o", "result", "lib"}, root_.path(), Output::Pipe);
+    EXPECT_EQ(written.err, "");
+    EXPECT_EQ(written.exitCode, 0);
+}
+
+}  // namespace
+}  // namespace rendalix::testing
