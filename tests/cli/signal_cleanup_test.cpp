@@ -1,0 +1,133 @@
+// rendalix-convert stopped by SIGINT, SIGTERM or SIGHUP while it writes a
+// result under a named temporary file: it ends by that signal and leaves no
+// temporary file behind, only whole results.
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "conversion/tree_snapshot.h"
+#include "support/temp_folder.h"
+
+namespace rendalix::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kProgram = RENDALIX_NAMED_STAGING_PROGRAM;
+constexpr int kTemplateCount = 3;
+constexpr std::size_t kDocumentSize = 48 * 1024 * 1024;
+
+// Starts the program with no input and its output thrown away.
+pid_t Start(const std::vector<std::string>& arguments) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(kProgram.c_str(), argv.data());
+        _exit(127);
+    }
+    return child;
+}
+
+bool HoldsATemporaryFile(const fs::path& folder) {
+    DIR* entries = opendir(folder.c_str());
+    if (entries == nullptr) return false;
+    bool found = false;
+    while (const dirent* entry = readdir(entries)) {
+        if (IsTemporaryName(entry->d_name)) found = true;
+    }
+    closedir(entries);
+    return found;
+}
+
+class SignalCleanupTest : public ::testing::TestWithParam<int> {
+  protected:
+    static void SetUpTestSuite() {
+        library_ = std::make_unique<TempFolder>();
+        sizes_ = std::make_unique<std::map<std::string, std::size_t>>();
+        for (int number = 0; number < kTemplateCount; ++number) {
+            const std::string name = "large" + std::to_string(number);
+            library_->Write("templates/" + name + ".ini",
+                            "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=" +
+                                name + ".rtf\r\n");
+            const std::string document = "{\\rtf1 " + std::string(kDocumentSize, 'x') + "}";
+            library_->Write("templates/" + name + ".rtf", document);
+            const std::string generalProperties =
+                "{\\*\\bkmkstart GENERAL_PROPERTIES}[ReportType=PolishRTF;TemplateRTF=" + name +
+                ".rtf;]{\\*\\bkmkend GENERAL_PROPERTIES}";
+            sizes_->emplace("LARGE" + std::to_string(number) + ".RTF",
+                            document.size() + generalProperties.size());
+        }
+    }
+
+    static void TearDownTestSuite() {
+        sizes_.reset();
+        library_.reset();
+    }
+
+    static std::unique_ptr<TempFolder> library_;
+    static std::unique_ptr<std::map<std::string, std::size_t>> sizes_;
+    TempFolder output_;
+};
+
+std::unique_ptr<TempFolder> SignalCleanupTest::library_;
+std::unique_ptr<std::map<std::string, std::size_t>> SignalCleanupTest::sizes_;
+
+INSTANTIATE_TEST_SUITE_P(Cli, SignalCleanupTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST_P(SignalCleanupTest, LeavesNoTemporaryFile) {
+    const int signal = GetParam();
+    const pid_t child =
+        Start({"-o", output_.path().string(), (library_->path() / "templates").string()});
+    ASSERT_GT(child, 0);
+    // Stopped as soon as a temporary file shows.
+    int status = 0;
+    bool seen = false;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (HoldsATemporaryFile(output_.path())) {
+            seen = true;
+            kill(child, signal);
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            break;
+        }
+        sched_yield();
+    }
+    RecordProperty("temporary file seen", seen ? "yes" : "no (the run ended first)");
+    if (seen) {
+        ASSERT_TRUE(WIFSIGNALED(status)) << "ended on its own";
+        EXPECT_EQ(WTERMSIG(status), signal);
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(output_.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(IsTemporaryName(name)) << "temporary file left: " << name;
+        const auto size = sizes_->find(name);
+        if (size == sizes_->end()) {
+            ADD_FAILURE() << "unexpected entry: " << name;
+        } else {
+            EXPECT_EQ(fs::file_size(entry.path()), size->second) << name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace rendalix::testing
