@@ -30,7 +30,8 @@ class DescriptionFile {
     // The same as views into this object, with no copies made.
     std::vector<std::u16string_view> SectionNames() const;
     // The non-blank lines of the first section of that name (case ignored), in
-    // file order; "key=value" with the blanks around key and value removed.
+    // file order; "key=value" with the blanks (space, tab, vertical tab, form
+    // feed) around key and value removed.
     std::vector<std::u16string> ReadSectionLines(std::u16string_view section) const;
     // The same as views into this object, with no copies of the lines made.
     std::vector<std::u16string_view> SectionLineViews(std::u16string_view section) const;
