@@ -66,7 +66,9 @@ TEST(PlatformTemporaryNamesTest, ATerminationSignalRemovesTheNamedTemporaryFile)
         ASSERT_EQ(waitpid(child, &status, 0), child);
         // Ended by the signal itself, as without the clean-up.
         EXPECT_TRUE(WIFSIGNALED(status));
-        if (WIFSIGNALED(status)) EXPECT_EQ(WTERMSIG(status), signal);
+        if (WIFSIGNALED(status)) {
+            EXPECT_EQ(WTERMSIG(status), signal);
+        }
         EXPECT_EQ(test::NamesIn(folder.path()), std::vector<std::string>{});
     }
 }
