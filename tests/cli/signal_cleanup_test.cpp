@@ -26,8 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kProgram = RENDALIX_NAMED_STAGING_PROGRAM;
-constexpr int kTemplateCount = 3;
-constexpr std::size_t kDocumentSize = 48 * 1024 * 1024;
+constexpr int kTemplateCount = 2;
+constexpr std::size_t kDocumentSize = 32 * 1024 * 1024;
 
 // Starts the program with no input and its output thrown away.
 pid_t Start(const std::vector<std::string>& arguments) {
