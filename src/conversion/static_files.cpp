@@ -48,9 +48,9 @@ bool StaysInsideFolder(std::u16string_view relativeName) {
 // whose names hold Windows-1252 bytes).
 std::u16string ExistingSource(const std::u16string& sourceFolder, std::u16string_view line) {
     std::u16string source = sourceFolder + std::u16string(line);
-    if (platform::PathExists(source)) return source;
     const std::u16string byteForm = platform::ToWindows1252ByteForm(line);
-    if (byteForm == line) return source;
+    // Nothing but ASCII (the usual case): there is no other form to try.
+    if (byteForm == line || platform::PathExists(source)) return source;
     std::u16string byteSource = sourceFolder + byteForm;
     return platform::PathExists(byteSource) ? byteSource : source;
 }
