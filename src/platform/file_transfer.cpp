@@ -68,7 +68,7 @@ bool ModeAllowsUsToWrite(const struct stat& status) {
     return (status.st_mode & S_IWOTH) != 0;
 }
 
-// What WriteFileWhole is about to replace.
+// What a staged write is about to replace.
 struct WriteTarget {
     fs::path path;
     std::optional<mode_t> previousMode;  // the mode of the file it replaces, if any
