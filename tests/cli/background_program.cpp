@@ -80,7 +80,8 @@ BackgroundProgram::BackgroundProgram(const std::string& program,
     const int status = WaitFor(pid_);
     if (IsEnd(status)) {
         Reap(status);
-        return;
+        throw std::runtime_error(
+            "the program could not be started under tracing (is ptrace allowed?)");
     }
     // Stops tell system calls apart from signals; the program dies with the tracer.
     if (ptrace(PTRACE_SETOPTIONS, pid_, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0) {
