@@ -74,9 +74,9 @@ std::pair<std::string, std::string> WriteLargeTemplate(const TempFolder& library
 
 // When to kill the program: while it is held at the entry of the
 // `occurrence`th system call that gives `namedFile` its name (the file is then
-// written whole but has no name yet), or at the exit of the first one that
-// succeeds. The files whole at that moment are known; old results may stand
-// in the result folder before the run.
+// written whole but has no name yet), or at the exit of the `occurrence`th
+// such call that succeeds. The files whole at that moment are known; old
+// results may stand in the result folder before the run.
 struct KillMoment {
     const char* name;
     std::string namedFile;
