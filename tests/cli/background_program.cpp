@@ -100,14 +100,19 @@ bool BackgroundProgram::HasEnded() {
     return ended_;
 }
 
-void BackgroundProgram::Kill() {
-    if (HasEnded()) return;
-    kill(pid_, SIGKILL);
+void BackgroundProgram::Wait() {
+    if (ended_) return;
     int status = 0;
     do {
         status = WaitFor(pid_);
     } while (!IsEnd(status));
     Reap(status);
+}
+
+void BackgroundProgram::Kill() {
+    if (HasEnded()) return;
+    kill(pid_, SIGKILL);
+    Wait();
 }
 
 bool BackgroundProgram::WasKilled() const {
@@ -157,6 +162,12 @@ bool BackgroundProgram::RunUntilSystemCall(
         if (isTheMoment(stop)) return true;
     }
     return false;
+}
+
+void BackgroundProgram::Release() {
+    if (!ended_ && ptrace(PTRACE_DETACH, pid_, nullptr, 0) != 0) {
+        throw std::runtime_error("PTRACE_DETACH: " + std::string(strerror(errno)));
+    }
 }
 
 std::string BackgroundProgram::NewNameGivenBy(const SystemCallStop& call) const {

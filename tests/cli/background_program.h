@@ -43,6 +43,8 @@ class BackgroundProgram {
 
     // True once the program has ended; never waits.
     bool HasEnded();
+    // Waits for the program's end.
+    void Wait();
     // Sends SIGKILL unless the program has ended, then waits for its end.
     void Kill();
     // After its end: whether the program was killed by a signal.
@@ -52,8 +54,11 @@ class BackgroundProgram {
 
     // Traced programs: lets the program run until `isTheMoment` accepts one
     // of its system call stops, and leaves it held there. False when the
-    // program ended first; with `isTheMoment` never true, runs it to its end.
+    // program ended first.
     bool RunUntilSystemCall(const std::function<bool(const SystemCallStop&)>& isTheMoment);
+    // Ends the tracing of a held program: it goes on by itself. (A program
+    // that ends while traced can't check itself for leaks under the sanitizers.)
+    void Release();
     // While held: the path that a call giving a file a name (link, linkat,
     // rename, renameat, renameat2) gives it; "" for any other call.
     std::string NewNameGivenBy(const SystemCallStop& call) const;

@@ -104,7 +104,8 @@ TEST_F(ConvertProgramTest, PrintsEachLogHeaderBeforeTheTemplateIsConverted) {
     }));
     EXPECT_EQ(ReadWhatIsThere(pipeEnds[0]), kFirstLine + "in/a.ini: ");
 
-    EXPECT_FALSE(program.RunUntilSystemCall([](const SystemCallStop&) { return false; }));
+    program.Release();
+    program.Wait();
     EXPECT_EQ(ReadWhatIsThere(pipeEnds[0]),
               "converted successfully\nin/b.ini: " + kSkipped + "\n" + Summary(1, 1, 0));
     EXPECT_EQ(program.ExitCode(), 0);
