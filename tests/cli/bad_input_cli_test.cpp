@@ -8,6 +8,7 @@
 
 #include "cli/program_runner.h"
 #include "conversion/bad_input_cases.h"
+#include "conversion/special_file_watch.h"
 #include "platform/platform_test_helpers.h"
 #include "support/temp_folder.h"
 
@@ -27,6 +28,7 @@ TEST_P(BadInputProgramTest, ReportsTheBadTemplateAndConvertsTheNext) {
     const TempFolder root;
     const TreeSnapshot before = BuildFixture(testCase, root);
 
+    const SpecialFileOpenWatch specialFiles(root.path(), before);
     ProgramRun run;
     {
         // The program inherits the limit.
@@ -39,6 +41,8 @@ TEST_P(BadInputProgramTest, ReportsTheBadTemplateAndConvertsTheNext) {
     EXPECT_EQ(run.out, ExpectedPrintedLog(testCase, kTemplatesFolder, testCase.resultFolder));
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.exitCode, ExpectedExitCode(testCase));
+    EXPECT_EQ(specialFiles.OpenedEntries(), std::vector<std::string>{})
+        << "FIFOs and devices are never opened";
     ExpectOnlyExpectedResults(root, before, testCase);
 }
 

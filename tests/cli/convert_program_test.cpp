@@ -1,10 +1,13 @@
 // rendalix-convert end to end: the built program run on fixture folders.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "cli/background_program.h"
 #include "cli/program_runner.h"
 #include "support/temp_folder.h"
 
@@ -77,6 +80,36 @@ TEST_F(ConvertProgramTest, FilesAndFoldersInTheOrderGiven) {
                            Summary(1, 2, 0));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(temp.Read("new/out/A.RTF"), kConvertedA);
+}
+
+// Whatever the pipe holds now, without waiting for more.
+std::string ReadWhatIsThere(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t count; (count = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, count);
+    return text;
+}
+
+TEST_F(ConvertProgramTest, PrintsEachLogHeaderBeforeTheTemplateIsConverted) {
+    int pipeEnds[2];
+    ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
+    BackgroundProgram program(kProgram, {"-o", "out", "in/a.ini", "in/b.ini"}, temp.path(),
+                              {.standardOutput = pipeEnds[1], .traced = true});
+    close(pipeEnds[1]);
+    ASSERT_EQ(fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK), 0);
+
+    // Held where the first result is about to get its name.
+    ASSERT_TRUE(program.RunUntilSystemCall([&](const SystemCallStop& call) {
+        return call.atEntry && program.NewNameGivenBy(call).ends_with("/A.RTF");
+    }));
+    EXPECT_EQ(ReadWhatIsThere(pipeEnds[0]), kFirstLine + "in/a.ini: ");
+
+    program.Release();
+    program.Wait();
+    EXPECT_EQ(ReadWhatIsThere(pipeEnds[0]),
+              "converted successfully\nin/b.ini: " + kSkipped + "\n" + Summary(1, 1, 0));
+    EXPECT_EQ(program.ExitCode(), 0);
+    close(pipeEnds[0]);
 }
 
 TEST_F(ConvertProgramTest, DefaultResultFolderIsBelowTheUserDataFolder) {

@@ -1,16 +1,16 @@
 // rendalix-convert killed in the middle of a run over large templates: the
 // result folder then holds whole result files only, never a partial one or a
-// temporary file, and the next run completes the work.
+// temporary file, and the next run completes the work. The program is traced
+// and held at the moment of the kill, so every case kills it exactly there.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <charconv>
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/background_program.h"
@@ -22,7 +22,6 @@ namespace rendalix::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using std::chrono::milliseconds;
 
 const std::string kProgram = RENDALIX_CONVERT_PROGRAM;
 constexpr int kTemplateCount = 3;
@@ -73,13 +72,21 @@ std::pair<std::string, std::string> WriteLargeTemplate(const TempFolder& library
                 generalProperties + "{\\*\\bkmkend GENERAL_PROPERTIES}}"};
 }
 
-// When to kill the program: once this many result files are whole, and then
-// after a delay. Old results may stand in the result folder before the run.
+// When to kill the program: while it is held at the entry of the
+// `occurrence`th system call that gives `namedFile` its name (the file is then
+// written whole but has no name yet), or at the exit of the `occurrence`th
+// such call that succeeds. The files whole at that moment are known; old
+// results may stand in the result folder before the run.
 struct KillMoment {
     const char* name;
-    int wholeResultsBeforeKill;
-    milliseconds delayAfterThat;
-    bool oldResultsPresent;
+    std::string namedFile;
+    bool atTheExit = false;
+    int occurrence = 1;
+    std::set<std::string> wholeAtTheMoment = {};
+    bool oldResultsPresent = false;
+    // What the program does wrong today, for a moment that is skipped until
+    // it is mended; "" for a moment that passes.
+    std::string knownFault = "";
 };
 
 void PrintTo(const KillMoment& moment, std::ostream* out) {
@@ -109,14 +116,14 @@ class InterruptedRunTest : public ::testing::TestWithParam<KillMoment> {
         return {"-o", output_.path().string(), (library_->path() / "templates").string()};
     }
 
-    // How many expected files stand in the result folder with their full size.
-    int WholeResults() const {
-        int whole = 0;
+    // The expected files that stand in the result folder with their full size.
+    std::set<std::string> WholeFiles() const {
+        std::set<std::string> whole;
         for (const auto& [name, bytes] : *expected_) {
             struct stat status {};
             if (stat((output_.path() / name).c_str(), &status) == 0 &&
                 static_cast<std::size_t>(status.st_size) == bytes.size()) {
-                ++whole;
+                whole.insert(name);
             }
         }
         return whole;
@@ -154,15 +161,40 @@ std::unique_ptr<std::map<std::string, std::string>> InterruptedRunTest::expected
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, InterruptedRunTest,
-    ::testing::Values(KillMoment{"BeforeAnyResult", 0, milliseconds(100), false},
-                      KillMoment{"RightAfterTheFirstResult", 1, milliseconds(0), false},
-                      KillMoment{"SoonAfterTheFirstResult", 1, milliseconds(50), false},
-                      KillMoment{"RightAfterTheSecondResult", 2, milliseconds(0), false},
-                      KillMoment{"WhileReplacingOldResults", 1, milliseconds(0), true}),
+    ::testing::Values(
+        KillMoment{.name = "BeforeAnyResult", .namedFile = "LARGE0.RTF"},
+        KillMoment{.name = "RightAfterTheFirstResult",
+                   .namedFile = "LARGE0.RTF",
+                   .atTheExit = true,
+                   .wholeAtTheMoment = {"LARGE0.RTF"}},
+        KillMoment{.name = "SoonAfterTheFirstResult",
+                   .namedFile = "LARGE1.RTF",
+                   .wholeAtTheMoment = {"LARGE0.RTF"}},
+        KillMoment{.name = "RightAfterTheSecondResult",
+                   .namedFile = "LARGE1.RTF",
+                   .atTheExit = true,
+                   .wholeAtTheMoment = {"LARGE0.RTF", "LARGE1.RTF"}},
+        KillMoment{.name = "WhileCopyingTheStaticFile",
+                   .namedFile = kStaticFileName,
+                   .wholeAtTheMoment = {"LARGE0.RTF", "LARGE1.RTF"}},
+        // An old result makes the first try to name the new one fail; the
+        // new one then gets a temporary name, which a rename moves onto the old.
+        KillMoment{.name = "WhileReplacingOldResults",
+                   .namedFile = "LARGE1.RTF",
+                   .wholeAtTheMoment = {"LARGE0.RTF"},
+                   .oldResultsPresent = true},
+        KillMoment{.name = "BetweenTheTemporaryNameAndTheReplacingRename",
+                   .namedFile = "LARGE1.RTF",
+                   .occurrence = 2,
+                   .wholeAtTheMoment = {"LARGE0.RTF"},
+                   .oldResultsPresent = true,
+                   .knownFault = "the temporary file stays in the result folder, and the next "
+                                 "run leaves it there"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(InterruptedRunTest, LeavesOnlyWholeResultsAndTheNextRunCompletes) {
     const KillMoment& moment = GetParam();
+    if (!moment.knownFault.empty()) GTEST_SKIP() << "known fault: " << moment.knownFault;
     if (moment.oldResultsPresent) {
         for (int number = 0; number < kTemplateCount; ++number) {
             output_.Write("LARGE" + std::to_string(number) + ".RTF", kOldResult);
@@ -170,19 +202,22 @@ TEST_P(InterruptedRunTest, LeavesOnlyWholeResultsAndTheNextRunCompletes) {
     }
 
     {
-        BackgroundProgram program(kProgram, Arguments(), library_->path());
-        while (!program.HasEnded() && WholeResults() < moment.wholeResultsBeforeKill) {
-            std::this_thread::sleep_for(milliseconds(1));
-        }
-        std::this_thread::sleep_for(moment.delayAfterThat);
+        BackgroundProgram program(kProgram, Arguments(), library_->path(), {.traced = true});
+        int calls = 0;
+        const bool held = program.RunUntilSystemCall([&](const SystemCallStop& call) {
+            if (call.atEntry == moment.atTheExit || (!call.atEntry && call.result != 0)) {
+                return false;
+            }
+            if (fs::path(program.NewNameGivenBy(call)).filename() != moment.namedFile) return false;
+            return ++calls == moment.occurrence;
+        });
+        ASSERT_TRUE(held) << "the run ended before the moment";
         program.Kill();
-        // Whether the kill came before the program's own end depends on the
-        // machine's speed; the result folder must be sound either way.
-        RecordProperty("killed", program.WasKilled() ? "yes" : "no (the run had ended)");
+        EXPECT_TRUE(program.WasKilled());
     }
-    RecordProperty("whole results after the kill", WholeResults());
     {
         SCOPED_TRACE("after the kill");
+        EXPECT_EQ(WholeFiles(), moment.wholeAtTheMoment);
         ExpectOnlyWholeFiles(moment.oldResultsPresent);
     }
 
@@ -191,7 +226,7 @@ TEST_P(InterruptedRunTest, LeavesOnlyWholeResultsAndTheNextRunCompletes) {
     {
         SCOPED_TRACE("after the next run");
         ExpectOnlyWholeFiles(false);
-        EXPECT_EQ(WholeResults(), kTemplateCount + 1);
+        EXPECT_EQ(WholeFiles().size(), expected_->size());
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "conversion/bad_input_cases.h"
 #include "conversion/conversion_run.h"
+#include "conversion/special_file_watch.h"
 #include "conversion/test_host.h"
 #include "platform/platform_test_helpers.h"
 #include "support/temp_folder.h"
@@ -27,6 +28,7 @@ TEST_P(BadInputRunTest, ReportsTheBadTemplateAndConvertsTheNext) {
     const TempFolder root;
     const TreeSnapshot before = BuildFixture(testCase, root);
 
+    const SpecialFileOpenWatch specialFiles(root.path(), before);
     TestHost host;
     host.resultFolder = root.u16(testCase.resultFolder);
     host.templates = {{u"bad.ini", root.u16(std::string(kTemplatesFolder) + "/bad.ini")},
@@ -46,6 +48,8 @@ TEST_P(BadInputRunTest, ReportsTheBadTemplateAndConvertsTheNext) {
     EXPECT_EQ(host.m_nConverted, counts.converted);
     EXPECT_EQ(host.m_nSkipped, counts.skipped);
     EXPECT_EQ(host.m_nErrors, counts.errors);
+    EXPECT_EQ(specialFiles.OpenedEntries(), std::vector<std::string>{})
+        << "FIFOs and devices are never opened";
     ExpectOnlyExpectedResults(root, before, testCase);
 }
 

@@ -22,18 +22,19 @@ std::vector<std::string> Names(const std::vector<TemplateEntry>& entries) {
 TEST(TemplateListing, TakesIniEntriesInAnyCaseNotRecursive) {
     TempFolder temp;
     // A name holding a "\\" can't be reached by any path the engine is given.
-    for (const char* name : {"a.ini", "b.INI", "c.txt", "d.Ini", "e.ini.bak", "fini", "sub/g.ini",
-                             "back\\slash.ini"}) {
+    for (const char* name : {"a.ini", "b.INI", "c.txt", "d.Ini", "e.ini.bak", "fini", "ini",
+                             "sub/g.ini", ".ini", ".x.INI", "back\\slash.ini"}) {
         temp.Write(name, "");
     }
     temp.MakeFolder("folder.ini");
 
     const std::vector<TemplateEntry> entries = ListTemplateFolder(temp.u16());
 
-    EXPECT_EQ(Names(entries), (std::vector<std::string>{"a.ini", "b.INI", "d.Ini", "folder.ini"}));
-    ASSERT_EQ(entries.size(), 4u);
-    EXPECT_EQ(U8(entries[0].second), U8(temp.u16("a.ini")));
-    EXPECT_EQ(U8(entries[3].second), U8(temp.u16("folder.ini")));
+    EXPECT_EQ(Names(entries), (std::vector<std::string>{".ini", ".x.INI", "a.ini", "b.INI", "d.Ini",
+                                                        "folder.ini"}));
+    ASSERT_EQ(entries.size(), 6u);
+    EXPECT_EQ(U8(entries[0].second), U8(temp.u16(".ini")));
+    EXPECT_EQ(U8(entries[5].second), U8(temp.u16("folder.ini")));
 }
 
 TEST(TemplateListing, SortsWithLettersFoldedThenByBytes) {

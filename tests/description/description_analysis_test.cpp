@@ -11,8 +11,6 @@
 namespace rendalix::description {
 namespace {
 
-using Lines = std::vector<std::u16string>;
-
 struct AnalysisCase {
     const char* name;
     std::u16string text;
@@ -168,15 +166,6 @@ TEST(AnalyseDescription, EveryPictureNumberIsTried) {
 
     EXPECT_EQ(properties, u"[Pictures=" + expectedList + u"]");
     EXPECT_EQ(map.size(), 100u);
-}
-
-TEST(BookmarkSectionMap, OrdersKeysByUnsignedCodeUnits) {
-    const BookmarkSectionMap map = {
-        {u"\uFF21", {}}, {u"b", {}}, {u"a", {}}, {u"B", {}}, {u"ab", {}}, {u"\u00E9", {}},
-    };
-    Lines keys;
-    for (const auto& entry : map) keys.push_back(entry.first);
-    EXPECT_EQ(keys, (Lines{u"B", u"a", u"ab", u"b", u"\u00E9", u"\uFF21"}));
 }
 
 }  // namespace

@@ -23,6 +23,10 @@ TEST(DescriptionReader, ReadSectionLinesFollowsTheReaderRules) {
     const SectionLinesCase cases[] = {
         {"plain key=value lines in file order", u"[S]\nb=2\na=1\n", u"S", {u"b=2", u"a=1"}},
         {"comment lines deliver nothing", u"[S]\n;c=1\n  \t;c=2\na=1\n", u"S", {u"a=1"}},
+        {"only a semicolon starts a comment",
+         u"[S]\n#Field=Name\n//b=2\n'c\nREM d\n:e\n",
+         u"S",
+         {u"#Field=Name", u"//b=2", u"'c", u"REM d", u":e"}},
         {"a semicolon after the first character is text",
          u"[S]\na=1;2\nb;=3",
          u"S",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace rendalix::document {
 namespace {
@@ -135,6 +136,12 @@ TEST(DocumentConversion, FillsBookmarksAndInsertsTheGeneralPropertiesBlock) {
          {{u"PIC", {u"upper"}}, {u"pic", {u"lower"}}},
          u"",
          "<a name=\"PIC\">[lower;]</a>" + HtmlBlock("")},
+        {"names holding the ends of a-z, and the characters around them, are filled",
+         DocumentKind::Html,
+         "<a name=\"AZ\">1</a><a name=\"`{@[\">2</a>",
+         {{u"az", {u"a"}}, {u"`{@[", {u"b"}}},
+         u"",
+         "<a name=\"AZ\">[a;]</a><a name=\"`{@[\">[b;]</a>" + HtmlBlock("")},
         {"anchor without </a> takes the rest of the document",
          DocumentKind::Html,
          "<a name=\"P\">old</body>",
@@ -159,6 +166,39 @@ TEST(DocumentConversion, FillsBookmarksAndInsertsTheGeneralPropertiesBlock) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ConvertDocumentText(c.document, c.kind, c.map, c.generalProperties), c.expected);
     }
+}
+
+// Every entry's line is the bookmark of the key that must come next, and the
+// entries go into the map in another order: the bookmarks nest all the way
+// down only when the conversion applies the keys in ascending unsigned code
+// units, case-sensitively, a prefix first.
+TEST(BookmarkSectionMap, OrdersKeysByUnsignedCodeUnits) {
+    const std::vector<std::string> keysInOrder = {"B", "a", "ab", "b", "\xE9"};
+    const auto wide = [](const std::string& bytes) {
+        std::u16string text;
+        for (const char byte : bytes)
+            text += static_cast<char16_t>(static_cast<unsigned char>(byte));
+        return text;
+    };
+    BookmarkSectionMap map;
+    for (const std::size_t i : {3, 0, 4, 2, 1}) {
+        const bool last = i + 1 == keysInOrder.size();
+        const std::string& next = last ? keysInOrder[i] : keysInOrder[i + 1];
+        map.emplace(
+            wide(keysInOrder[i]),
+            std::vector{
+                wide(last ? "end" : "{\\*\\bkmkstart " + next + "}{\\*\\bkmkend " + next + "}")});
+    }
+
+    const std::string converted =
+        ConvertDocumentText("{\\*\\bkmkstart B}{\\*\\bkmkend B}}", DocumentKind::Rtf, map, u"");
+
+    std::string nested = "end";
+    for (std::size_t i = keysInOrder.size(); i-- > 0;) {
+        nested = "{\\*\\bkmkstart " + keysInOrder[i] + "}[" + nested + ";]{\\*\\bkmkend " +
+                 keysInOrder[i] + "}";
+    }
+    EXPECT_EQ(converted, nested + RtfBlock("") + "}");
 }
 
 }  // namespace

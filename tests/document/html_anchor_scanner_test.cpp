@@ -25,6 +25,8 @@ TEST(HtmlAnchorScanner, FindsTheContentBetweenStartTagAndClosingTag) {
          std::nullopt},
         {"mixed case in the document", "<a name=\"Pic\">old</a>", "PIC", std::nullopt},
         {"name without letters", "<a name=\"1_2-3\">x</a>", "1_2-3", "x"},
+        {"a and z are the ends of the upper-cased range", "<a name=\"AZ\">x</a>", "az", "x"},
+        {"the characters just around a-z and A-Z stay", "<a name=\"`{@[\">x</a>", "`{@[", "x"},
         {"bytes above 0x7F are not upper-cased", "<a name=\"\xE9\">x</a>", "\xE9", "x"},
         {"a Latin-1 capital is not the small letter", "<a name=\"\xC9\">x</a>", "\xE9",
          std::nullopt},

@@ -124,21 +124,44 @@ TEST(RtfBookmarkScanner, MatchesAGroupAtAnOpeningBraceOnly) {
     EXPECT_FALSE(MatchBookmarkGroup(document, document.size(), "\\bkmkend", "N", groupEnd));
 }
 
+// A bookmark group exactly as the rule states it, read token by token:
+// "{", then "\\*", the keyword, the name and "}", each after any number of
+// spaces, CRs and LFs; the "}" may not be the document's last byte. On a
+// match, `after` is the offset just past the "}".
+bool PlainGroupAt(std::string_view document, std::size_t at, std::string_view keyword,
+                  std::string_view name, std::size_t& after) {
+    std::size_t p = at;
+    const auto skipBlanks = [&] {
+        while (p < document.size() &&
+               std::string_view(" \r\n").find(document[p]) != std::string_view::npos) {
+            ++p;
+        }
+    };
+    const auto take = [&](std::string_view token) {
+        if (document.substr(p, token.size()) != token) return false;
+        p += token.size();
+        return true;
+    };
+    if (!take("{")) return false;
+    for (const std::string_view token : {"\\*"sv, keyword, name, "}"sv}) {
+        skipBlanks();
+        if (!take(token)) return false;
+    }
+    if (p >= document.size()) return false;
+    after = p;
+    return true;
+}
+
 // The search exactly as the plain algorithm states it: every "{" from the
 // start offset, and for each start group every "{" after it.
 bool PlainSearch(std::string_view document, std::string_view name, std::size_t& contentStart,
                  std::size_t& contentEnd) {
-    if (document.empty()) return false;
     for (std::size_t i = contentStart; i < document.size(); ++i) {
         std::size_t afterStart = 0;
-        if (document[i] != '{' ||
-            !MatchBookmarkGroup(document, i, "\\bkmkstart", name, afterStart)) {
-            continue;
-        }
+        if (!PlainGroupAt(document, i, "\\bkmkstart", name, afterStart)) continue;
         for (std::size_t j = afterStart; j < document.size(); ++j) {
             std::size_t afterEnd = 0;
-            if (document[j] == '{' &&
-                MatchBookmarkGroup(document, j, "\\bkmkend", name, afterEnd)) {
+            if (PlainGroupAt(document, j, "\\bkmkend", name, afterEnd)) {
                 contentStart = afterStart;
                 contentEnd = j;
                 return true;
