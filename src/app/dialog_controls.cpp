@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "app/list_box.h"
+#include "app/path_field.h"
 
 namespace rendalix::app {
 
@@ -52,15 +53,9 @@ void LookReadOnly(QWidget& control) {
 }  // namespace
 
 QLineEdit* AddReadOnlyEdit(QWidget& dialog, int id, const QRect& rect) {
-    auto* edit = new QLineEdit(&dialog);
+    auto* edit = new PathField(&dialog);
     edit->setObjectName(ControlName(id));
-    edit->setReadOnly(true);
     LookReadOnly(*edit);
-    // A path reads from its start; the whole of it is the tooltip.
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
-        edit->setCursorPosition(0);
-        edit->setToolTip(text);
-    });
     edit->setGeometry(rect);
     return edit;
 }

@@ -85,6 +85,9 @@ int main(int argc, char** argv) {
     dialog.SetShellServices(&services);
     dialog.show();
     if (!QTest::qWaitForWindowExposed(&dialog)) return 1;
+    // Without a window manager nothing gives the window the keyboard focus.
+    dialog.activateWindow();
+    if (!QTest::qWaitForWindowActive(&dialog)) std::fprintf(stderr, "the dialog is not active\n");
     Save(dialog, output, "main-opening");
 
     dialog.GetDlgItem(1007)->setFocus();
@@ -101,7 +104,7 @@ int main(int argc, char** argv) {
     dialog.RunConversion();
     Save(dialog, output, "main-converted");
 
-    dialog.resize(dialog.size() * 3 / 2);
+    dialog.resize((dialog.size() * 3 / 2).boundedTo(dialog.screen()->availableGeometry().size()));
     Save(dialog, output, "main-enlarged");
 
     SaveWhatOpens([&] { dialog.OnOpenResultFolder(); }, output, "open-failed");

@@ -32,13 +32,13 @@ struct ControlCase {
 
 TEST_F(MainDialogTest, HasEveryControlWithItsTextAndPlace) {
     const ControlCase cases[] = {
-        {1004, "QLineEdit", nullptr, {11, 224, 377, 23}, true},
+        {1004, "rendalix::app::PathField", nullptr, {11, 224, 377, 23}, true},
         {1005, "QPushButton", "Browse...", {395, 198, 75, 23}, false},
         {1006, "QPushButton", "Add...", {395, 96, 75, 23}, true},
         {1002, "QPushButton", "Browse...", {395, 67, 75, 23}, true},
         {1007, "QPushButton", "Delete", {395, 120, 75, 23}, true},
         {1003, "rendalix::app::ListBox", nullptr, {11, 96, 377, 98}, true},
-        {1001, "QLineEdit", nullptr, {11, 67, 377, 23}, true},
+        {1001, "rendalix::app::PathField", nullptr, {11, 67, 377, 23}, true},
         {1009, "QPushButton", "CONVERT!", {314, 361, 153, 26}, true},
         {1010, "QPlainTextEdit", nullptr, {11, 255, 456, 93}, true},
         {1011, "QPushButton", "Open", {395, 224, 75, 23}, true},
@@ -111,9 +111,15 @@ TEST_F(MainDialogTest, ShowsTheDefaultResultFolderAndTakesNoTyping) {
     auto* templateFolder = Find<QLineEdit>(dialog, 1001);
     EXPECT_EQ(resultFolder->text(), app::ToQString(conversion::GetDefaultResultFolder()));
     EXPECT_TRUE(resultFolder->text().endsWith("/Quenlor Software/PolishReportTemplates/"));
-    // The path shows from its start; the whole of it is the tooltip.
+    // The path shows from its start, also when tabbed into and selected
+    // whole; the whole of it is the tooltip.
     EXPECT_EQ(resultFolder->cursorPosition(), 0);
     EXPECT_EQ(resultFolder->toolTip(), resultFolder->text());
+    Find<QWidget>(dialog, 1006)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), resultFolder);
+    EXPECT_EQ(resultFolder->selectedText(), resultFolder->text());
+    EXPECT_EQ(resultFolder->cursorPosition(), 0);
     EXPECT_EQ(templateFolder->text(), "");
     for (QLineEdit* edit : {resultFolder, templateFolder}) {
         const QString before = edit->text();
