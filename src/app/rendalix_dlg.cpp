@@ -223,19 +223,16 @@ void CRendalixDlg::OnOpenResultFolder() {
     // Always the default folder, whatever edit 1004 shows.
     const std::u16string folder = conversion::GetDefaultResultFolder();
     if (!conversion::CreateFolderPath(folder)) {
-        ReportOpenProblem(QStringLiteral("The folder for converted templates can't be created:"),
+        ShowFolderMessage(*this,
+                          QStringLiteral("The folder for converted templates can't be created:"),
                           ToQString(folder));
         return;
     }
     if (!m_shellServices->OpenFolder(ToQString(folder))) {
-        ReportOpenProblem(
-            QStringLiteral("No file browser could show the folder for converted templates:"),
+        ShowFolderMessage(
+            *this, QStringLiteral("No file browser could show the folder for converted templates:"),
             ToQString(folder));
     }
-}
-
-void CRendalixDlg::ReportOpenProblem(const QString& problem, const QString& folder) {
-    ShowFolderMessage(*this, problem, folder);
 }
 
 void CRendalixDlg::OnBrowseResultFolder() {

@@ -88,7 +88,6 @@ class CRendalixDlg : public QDialog, public conversion::ConversionHost {
     // Shift+F10: the context menu of the control with the keyboard focus,
     // as the Menu key opens it.
     void OpenContextMenuFromKeyboard();
-    void ReportOpenProblem(const QString& problem, const QString& folder);
     QPlainTextEdit* ConversionLog() const;
 
     DialogUnits m_units;
