@@ -19,9 +19,10 @@ constexpr Qt::WindowFlags kAboutFlags = Qt::Dialog | Qt::CustomizeWindowHint | Q
 }  // namespace
 
 // Dialog template 100.
-CAboutDlg::CAboutDlg(QWidget* owner) : QDialog(owner, kAboutFlags) {
+CAboutDlg::CAboutDlg(QWidget* owner, std::optional<DialogUnits> units)
+    : QDialog(owner, kAboutFlags) {
     setWindowTitle(QStringLiteral("About RendalixSmall"));
-    const DialogUnits du = DialogUnitsFor(*this);
+    const DialogUnits du = units.value_or(DialogUnitsFor(*this));
     setFixedSize(du.Size(170, 62));
     AddStaticText(*this, QStringLiteral("versionLabel"),
                   QStringLiteral("RendalixSmall, Version 1.0"), du.Rect(42, 14, 114, 8));
@@ -30,7 +31,11 @@ CAboutDlg::CAboutDlg(QWidget* owner) : QDialog(owner, kAboutFlags) {
     QPushButton* ok = AddPushButton(*this, kIdOk, QStringLiteral("OK"), du.Rect(113, 41, 50, 14));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    ApplyFittingDialogFont(*this, du.Scale());
+    if (owner != nullptr && EveryTextFits(*this, owner->font())) {
+        setFont(owner->font());
+    } else {
+        ApplyFittingDialogFont(*this, du.Scale());
+    }
     ok->setFocus();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The About box: the program's name and version, a one-line notice and OK.
 #include <QDialog>
+#include <optional>
+
+#include "app/dialog_units.h"
 
 namespace rendalix::app {
 
@@ -8,7 +11,9 @@ class CAboutDlg : public QDialog {
     Q_OBJECT
 
   public:
-    explicit CAboutDlg(QWidget* owner = nullptr);
+    // `units` are the owner's when it is drawn at a scale of its own; the
+    // box takes the owner's font too when its texts fit in it.
+    explicit CAboutDlg(QWidget* owner = nullptr, std::optional<DialogUnits> units = std::nullopt);
 };
 
 }  // namespace rendalix::app

@@ -6,6 +6,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "app/list_box.h"
+#include "app/path_field.h"
+
 namespace rendalix::app {
 
 QString ControlName(int id) {
@@ -34,16 +37,31 @@ QLabel* AddStaticText(QWidget& dialog, const QString& name, const QString& text,
     return label;
 }
 
+namespace {
+
+// Read-only text is drawn on the window's colour, not on the white of text
+// the user can type into.
+void LookReadOnly(QWidget& control) {
+    QPalette palette = control.palette();
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Window));
+    }
+    control.setPalette(palette);
+}
+
+}  // namespace
+
 QLineEdit* AddReadOnlyEdit(QWidget& dialog, int id, const QRect& rect) {
-    auto* edit = new QLineEdit(&dialog);
+    auto* edit = new PathField(&dialog);
     edit->setObjectName(ControlName(id));
-    edit->setReadOnly(true);
+    LookReadOnly(*edit);
     edit->setGeometry(rect);
     return edit;
 }
 
 QListWidget* AddListBox(QWidget& dialog, int id, const QRect& rect) {
-    auto* list = new QListWidget(&dialog);
+    auto* list = new ListBox(&dialog);
     list->setObjectName(ControlName(id));
     list->setSortingEnabled(false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -56,6 +74,7 @@ QPlainTextEdit* AddReadOnlyLog(QWidget& dialog, int id, const QRect& rect) {
     auto* log = new QPlainTextEdit(&dialog);
     log->setObjectName(ControlName(id));
     log->setReadOnly(true);
+    LookReadOnly(*log);
     // The log only grows by appends; an undo history would only cost memory.
     log->setUndoRedoEnabled(false);
     log->setLineWrapMode(QPlainTextEdit::NoWrap);

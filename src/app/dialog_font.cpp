@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <array>
 #include <climits>
 #include <cmath>
 
@@ -43,6 +42,14 @@ bool ButtonFits(const QPushButton& button, const QFontMetrics& metrics) {
            metrics.height() + 2 * kButtonVerticalPadding <= button.height();
 }
 
+QFont Candidate(int pixelSize) {
+    QFont font = QApplication::font();
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+}  // namespace
+
 bool EveryTextFits(const QWidget& dialog, const QFont& font) {
     const auto children = dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (const QWidget* child : children) {
@@ -50,15 +57,6 @@ bool EveryTextFits(const QWidget& dialog, const QFont& font) {
     }
     return true;
 }
-
-QFont Candidate(int pixelSize, int stretch) {
-    QFont font = QApplication::font();
-    font.setPixelSize(pixelSize);
-    font.setStretch(stretch);
-    return font;
-}
-
-}  // namespace
 
 bool TextFitsControl(const QWidget& control, const QFont& font) {
     const QFontMetrics metrics(font);
@@ -72,18 +70,15 @@ bool TextFitsControl(const QWidget& control, const QFont& font) {
 }
 
 QFont FittingDialogFont(const QWidget& dialog, double scale) {
-    // Normal width first; a condensed face keeps the size up where the
-    // family is wide.
-    constexpr std::array<int, 2> kStretches{QFont::Unstretched, QFont::Condensed};
+    // Only smaller, never narrower: a condensed face would make the dialog
+    // look unlike its About box and the desktop's file dialogs.
     const int largest = static_cast<int>(std::lround(kLargestPixelSize * scale));
     const int smallest = static_cast<int>(std::lround(kSmallestPixelSize * scale));
     for (int size = largest; size > smallest; --size) {
-        for (const int stretch : kStretches) {
-            const QFont font = Candidate(size, stretch);
-            if (EveryTextFits(dialog, font)) return font;
-        }
+        const QFont font = Candidate(size);
+        if (EveryTextFits(dialog, font)) return font;
     }
-    return Candidate(smallest, QFont::Condensed);
+    return Candidate(smallest);
 }
 
 void ApplyFittingDialogFont(QWidget& dialog, double scale) {

@@ -49,4 +49,15 @@ QSize MinimumClientSize(QSize frameExtent, QSize openingClient, double scale) {
     return fromFrame.boundedTo(openingClient).expandedTo(QSize(0, 0));
 }
 
+QSize LayoutClientSize(QSize client, QSize minimumClient) {
+    return client.expandedTo(minimumClient);
+}
+
+double FittedDialogScale(double dpiScale, double devicePixelRatio, QSize available) {
+    const double fitting = std::min(double(available.width()) / kMinimumWindowWidth,
+                                    double(available.height()) / kMinimumWindowHeight);
+    const double floor = std::min(dpiScale, 1.0 / std::max(devicePixelRatio, 1.0));
+    return std::max(std::min(dpiScale, fitting), floor);
+}
+
 }  // namespace rendalix::app

@@ -30,4 +30,18 @@ QRect CorrectSizingRect(const QRect& proposed, double scale = 1.0);
 // ones the minimum was chosen for would otherwise forbid the opening size.
 QSize MinimumClientSize(QSize frameExtent, QSize openingClient, double scale = 1.0);
 
+// The client size the button and the log are placed for: never below the
+// minimum client size. Where nothing holds the window at its minimum (no
+// window manager), a smaller window cuts off the lower right part instead
+// of letting CONVERT! slide over the controls above it.
+QSize LayoutClientSize(QSize client, QSize minimumClient);
+
+// The scale the dialog is drawn at on a screen whose fonts ask for
+// `dpiScale` and whose available area is `available` (device-independent
+// pixels, `devicePixelRatio` device pixels each). It is `dpiScale` unless
+// the minimum window would not fit the area; then it is the largest scale
+// at which it fits, but never so small that the dialog gets smaller in
+// device pixels than it is at 96 dpi.
+double FittedDialogScale(double dpiScale, double devicePixelRatio, QSize available);
+
 }  // namespace rendalix::app

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialog_units.h"
 #include "conversion/conversion_host.h"
 #include "conversion/template_entry.h"
 
@@ -43,6 +44,7 @@ class CRendalixDlg : public QDialog, public conversion::ConversionHost {
     void OnOpenResultFolder();
     void OnBrowseResultFolder();
     // CONVERT!: converts every template of the list into the result folder.
+    // The button is disabled while the run is under way.
     void RunConversion();
     void OnAbout();
 
@@ -57,8 +59,11 @@ class CRendalixDlg : public QDialog, public conversion::ConversionHost {
     void PumpMessages() override;
     bool StopRequested() const override;
 
-    // The size the client area opens with.
+    // The size the client area opens with: the designed one, but no larger
+    // than the screen's available area.
     QSize OpeningClientSize() const;
+    // The dialog units of the dialog, fitted to its screen.
+    const DialogUnits& Units() const { return m_units; }
 
     std::vector<conversion::TemplateEntry> m_templates;
     QIcon m_hIcon;
@@ -79,8 +84,17 @@ class CRendalixDlg : public QDialog, public conversion::ConversionHost {
     void OnInitDialog();
     void OnSize(int cx, int cy);
     void OnSizing();
+    QSize AvailableClientSize(QSize frameExtent) const;
+    // Shift+F10: the context menu of the control with the keyboard focus,
+    // as the Menu key opens it.
+    void OpenContextMenuFromKeyboard();
     QPlainTextEdit* ConversionLog() const;
 
+    DialogUnits m_units;
+    // The client size below which the layout cuts off instead of overlapping.
+    QSize m_minimumClient;
+    // The frame the window was last fitted into the screen with.
+    QSize m_fittedFrame{-1, -1};
     std::unique_ptr<ShellServices> m_desktopServices;
     ShellServices* m_shellServices;
     bool m_runUnderWay = false;

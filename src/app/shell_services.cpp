@@ -25,8 +25,8 @@ std::optional<QString> DesktopShellServices::ChooseFile(QWidget* owner) {
     return UnlessEmpty(QFileDialog::getOpenFileName(owner));
 }
 
-void DesktopShellServices::OpenFolder(const QString& folder) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+bool DesktopShellServices::OpenFolder(const QString& folder) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
 }  // namespace rendalix::app

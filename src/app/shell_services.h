@@ -16,8 +16,9 @@ class ShellServices {
     virtual std::optional<QString> ChooseFolder(QWidget* owner, const QString& title) = 0;
     // One file of any kind, or nothing when the dialog was cancelled.
     virtual std::optional<QString> ChooseFile(QWidget* owner) = 0;
-    // Shows the folder in the desktop's file browser; failures are not reported.
-    virtual void OpenFolder(const QString& folder) = 0;
+    // Shows the folder in the desktop's file browser; false when the desktop
+    // found nothing to show it with.
+    virtual bool OpenFolder(const QString& folder) = 0;
 };
 
 // The desktop's own dialogs and file browser.
@@ -25,7 +26,7 @@ class DesktopShellServices final : public ShellServices {
   public:
     std::optional<QString> ChooseFolder(QWidget* owner, const QString& title) override;
     std::optional<QString> ChooseFile(QWidget* owner) override;
-    void OpenFolder(const QString& folder) override;
+    bool OpenFolder(const QString& folder) override;
 };
 
 }  // namespace rendalix::app

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QTest>
 #include <QTimer>
+#include <climits>
 #include <string>
 
 namespace rendalix::testing {
@@ -30,8 +32,9 @@ std::optional<QString> FakeShellServices::ChooseFile(QWidget*) {
     return TakeAnswer(fileAnswers);
 }
 
-void FakeShellServices::OpenFolder(const QString& folder) {
+bool FakeShellServices::OpenFolder(const QString& folder) {
     openedFolders.push_back(folder);
+    return folderOpens;
 }
 
 void Click(const app::CRendalixDlg& dialog, int id) {
@@ -54,6 +57,45 @@ QString LogText(const app::CRendalixDlg& dialog) {
 
 QString ToQ(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
+}
+
+void ExpectTextsFit(const QWidget& window) {
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        SCOPED_TRACE(label->text().toStdString());
+        const QFontMetrics metrics(label->font());
+        const QRect box = label->contentsRect();
+        if (label->wordWrap()) {
+            const QRect needed = metrics.boundingRect(QRect(0, 0, box.width(), INT_MAX / 2),
+                                                      Qt::TextWordWrap, label->text());
+            EXPECT_LE(needed.height(), box.height());
+            EXPECT_LE(needed.width(), box.width());
+        } else {
+            EXPECT_LE(metrics.horizontalAdvance(label->text()), box.width());
+            EXPECT_LE(metrics.height(), box.height());
+        }
+    }
+    for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+        SCOPED_TRACE(button->text().toStdString());
+        const QFontMetrics metrics(button->font());
+        EXPECT_LT(metrics.horizontalAdvance(button->text()), button->width() - 8);
+        EXPECT_LT(metrics.height(), button->height() - 4);
+    }
+}
+
+QStringList OverlappingControls(const QWidget& dialog) {
+    QList<const QWidget*> shown;
+    for (const QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible()) shown << child;
+    }
+    QStringList overlaps;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        for (qsizetype j = i + 1; j < shown.size(); ++j) {
+            if (shown[i]->geometry().intersects(shown[j]->geometry())) {
+                overlaps << shown[i]->objectName() + "/" + shown[j]->objectName();
+            }
+        }
+    }
+    return overlaps;
 }
 
 void WhenReady(std::function<bool()> step, int intervalMs) {

@@ -34,7 +34,7 @@ class FakeShellServices : public app::ShellServices {
   public:
     std::optional<QString> ChooseFolder(QWidget* owner, const QString& title) override;
     std::optional<QString> ChooseFile(QWidget* owner) override;
-    void OpenFolder(const QString& folder) override;
+    bool OpenFolder(const QString& folder) override;
 
     // Answers in order; a null QString, or an empty queue, answers "cancelled".
     std::deque<QString> folderAnswers;
@@ -42,6 +42,8 @@ class FakeShellServices : public app::ShellServices {
     std::vector<QString> folderTitles;
     int fileRequests = 0;
     std::vector<QString> openedFolders;
+    // What OpenFolder answers: false as when no file browser is installed.
+    bool folderOpens = true;
 };
 
 template <typename Control>
@@ -54,6 +56,14 @@ void Click(const app::CRendalixDlg& dialog, int id);
 QStringList ListLines(const app::CRendalixDlg& dialog);
 QString LogText(const app::CRendalixDlg& dialog);
 QString ToQ(const std::filesystem::path& path);
+
+// Whether the text of every label and button of the window fits it,
+// measured in the control's own font.
+void ExpectTextsFit(const QWidget& window);
+
+// The names of the visible controls of the dialog that overlap one another,
+// as "a/b" pairs.
+QStringList OverlappingControls(const QWidget& dialog);
 
 // Runs `step` from the event loop every few milliseconds until it returns
 // true, so that it can act on a modal window once it is open. Gives up

@@ -2,6 +2,7 @@
 // and what happens when the user acts while a run pumps events.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QTest>
 
@@ -107,6 +108,7 @@ TEST_F(ConvertCommandTest, ResultFolderThatCannotBeMadeEndsTheRunAtOnce) {
         Click(dialog, 1009);
         EXPECT_EQ(LogText(dialog), "\nFolder for result " + c.resultFolder + " can't be created");
         EXPECT_EQ(dialog.m_nConverted, 7);
+        EXPECT_TRUE(Find<QPushButton>(dialog, 1009)->isEnabled());
     }
     EXPECT_FALSE(folder.Exists("out"));
 }
@@ -177,17 +179,29 @@ TEST_F(ConvertWhilePumpingTest, AnEntryAddedDuringTheRunIsConvertedInIt) {
     EXPECT_EQ(Result("D.RTF"), ConvertedPolishDocument("D.RTF"));
 }
 
-TEST_F(ConvertWhilePumpingTest, ASecondConvertDuringTheRunIsRefused) {
-    bool clicked = false;
-    DuringPumpAfter("a.ini: ", [this, &clicked] {
+// CONVERT! is disabled while the run is under way and enabled again once
+// the summary is written; the other commands stay usable meanwhile.
+TEST_F(ConvertWhilePumpingTest, ConvertIsDisabledDuringTheRunAndASecondOneIsRefused) {
+    auto* convert = Find<QPushButton>(dialog, 1009);
+    bool checked = false;
+    DuringPumpAfter("a.ini: ", [this, convert, &checked] {
+        checked = true;
+        EXPECT_FALSE(convert->isEnabled());
+        for (const int id : {1002, 1006, 1007, 1011, 1003, 1010}) {
+            EXPECT_TRUE(dialog.GetDlgItem(id)->isEnabled()) << id;
+        }
         Click(dialog, 1009);
-        clicked = true;
-        // The refused click left the log alone.
+        // Given otherwise than by the button, it is refused too.
+        dialog.RunConversion();
+        // The refused commands left the log alone.
         EXPECT_EQ(LogText(dialog), "Converting polish report templates:\na.ini: ");
     });
     Click(dialog, 1009);
 
-    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(convert->isEnabled());
+    // The focus went on while the button was disabled; it is back.
+    EXPECT_EQ(QApplication::focusWidget(), convert);
     EXPECT_EQ(LogText(dialog),
               "Converting polish report templates:\n"
               "a.ini: converted successfully\n"

@@ -82,6 +82,29 @@ TEST(DialogLayoutTest, MinimumClientSizeTakesOffTheFrameButNotBelowTheOpeningSiz
     }
 }
 
+TEST(DialogLayoutTest, ScaleIsMadeSmallerOnlyWhereTheMinimumWindowWouldNotFit) {
+    struct Case {
+        const char* name;
+        double dpiScale;
+        double devicePixelRatio;
+        QSize available;
+        double expected;
+    };
+    const Case cases[] = {
+        {"room enough", 1.0, 1.0, {1280, 1024}, 1.0},
+        {"large fonts, room enough", 2.0, 1.0, {1280, 1024}, 2.0},
+        {"large fonts, too little height", 2.0, 1.0, {1280, 645}, 1.5},
+        {"scaled screen too small", 1.0, 4.0, {320, 256}, 256.0 / 430},
+        {"never below the 96-dpi size", 1.0, 1.0, {400, 300}, 1.0},
+        {"nor below it in device pixels", 1.0, 4.0, {100, 100}, 0.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(app::FittedDialogScale(c.dpiScale, c.devicePixelRatio, c.available),
+                         c.expected);
+    }
+}
+
 TEST(DialogUnitsTest, ConvertsWithBaseUnitsSixByThirteen) {
     const app::DialogUnits units;
     EXPECT_EQ(units.Size(320, 246), QSize(480, 400));
@@ -134,6 +157,23 @@ TEST_F(MainDialogLayoutTest, CannotBeMadeSmallerThanItOpens) {
     dialog.resize(300, 200);
     EXPECT_EQ(dialog.size(), QSize(480, 400));
     EXPECT_EQ(Find<QWidget>(dialog, 1010)->geometry(), QRect(11, 255, 456, 93));
+}
+
+// Without a window manager nothing holds the window at its minimum size:
+// a smaller window cuts the layout off but never lets controls overlap.
+TEST_F(MainDialogLayoutTest, BelowTheMinimumNoControlsOverlap) {
+    const QSize minimum = dialog.minimumSize();
+    dialog.setMinimumSize(0, 0);
+    for (const QSize size : {QSize(300, 250), QSize(479, 399), QSize(480, 400), QSize(900, 700)}) {
+        SCOPED_TRACE(QString("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        dialog.resize(size);
+        ASSERT_EQ(dialog.size(), size);
+        EXPECT_EQ(OverlappingControls(dialog), QStringList{});
+    }
+    dialog.resize(300, 250);
+    EXPECT_EQ(Find<QWidget>(dialog, 1009)->geometry(), QRect(314, 361, 153, 26));
+    EXPECT_EQ(Find<QWidget>(dialog, 1010)->geometry(), QRect(11, 255, 456, 93));
+    dialog.setMinimumSize(minimum);
 }
 
 }  // namespace

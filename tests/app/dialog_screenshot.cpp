@@ -1,12 +1,21 @@
-// Saves pictures of the main dialog and the About box, for checking by eye
-// on a real display (for example under xvfb-run): the main dialog as it
-// opens, then with a template folder listed and converted, then enlarged.
+// Saves pictures of the main dialog and the boxes it opens, for checking by
+// eye on a real display (for example under xvfb-run, with or without a
+// window manager): the main dialog as it opens, with the empty list tabbed
+// into, during and after a run over the template folder, enlarged and cut
+// below its minimum size; its context menu, the message of an Open that
+// found no file browser, and the About box. The screen-*.png pictures show
+// the whole screen, window frames included.
 // Usage: dialog_screenshot TEMPLATE_FOLDER OUTPUT_FOLDER
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
+#include <functional>
 
 #include "app/about_dlg.h"
 #include "app/rendalix_dlg.h"
@@ -15,24 +24,49 @@
 
 namespace {
 
-// Picks the folder given on the command line and opens nothing.
+// Picks the folder given on the command line; there is no file browser.
 class FixedFolderServices : public rendalix::app::ShellServices {
   public:
     explicit FixedFolderServices(QString folder) : m_folder(std::move(folder)) {}
     std::optional<QString> ChooseFolder(QWidget*, const QString&) override { return m_folder; }
     std::optional<QString> ChooseFile(QWidget*) override { return std::nullopt; }
-    void OpenFolder(const QString&) override {}
+    bool OpenFolder(const QString&) override { return false; }
 
   private:
     QString m_folder;
 };
 
-bool Save(QWidget& window, const QDir& output, const QString& name) {
-    QTest::qWait(200);
+bool g_failed = false;
+
+void SaveImage(const QPixmap& picture, const QDir& output, const QString& name) {
     const QString file = output.filePath(name);
-    if (window.grab().save(file)) return true;
+    if (picture.save(file)) return;
     std::fprintf(stderr, "can't write %s\n", qPrintable(file));
-    return false;
+    g_failed = true;
+}
+
+// The window alone, and the whole screen around it.
+void Save(QWidget& window, const QDir& output, const QString& name) {
+    QTest::qWait(300);
+    SaveImage(window.grab(), output, name + ".png");
+    SaveImage(window.screen()->grabWindow(0), output, "screen-" + name + ".png");
+}
+
+// Saves the popup or modal window that `open` shows, then closes it.
+void SaveWhatOpens(const std::function<void()>& open, const QDir& output, const QString& name) {
+    QTimer::singleShot(300, [&output, name] {
+        QWidget* shown = QApplication::activePopupWidget();
+        if (shown == nullptr) shown = QApplication::activeModalWidget();
+        if (shown == nullptr) {
+            std::fprintf(stderr, "nothing opened for %s\n", qPrintable(name));
+            g_failed = true;
+            return;
+        }
+        SaveImage(shown->grab(), output, name + ".png");
+        SaveImage(shown->screen()->grabWindow(0), output, "screen-" + name + ".png");
+        shown->close();
+    });
+    open();
 }
 
 }  // namespace
@@ -50,18 +84,42 @@ int main(int argc, char** argv) {
     rendalix::app::CRendalixDlg dialog;
     dialog.SetShellServices(&services);
     dialog.show();
-    if (!QTest::qWaitForWindowExposed(&dialog) || !Save(dialog, output, "main-opening.png")) {
-        return 1;
-    }
+    if (!QTest::qWaitForWindowExposed(&dialog)) return 1;
+    // Without a window manager nothing gives the window the keyboard focus.
+    dialog.activateWindow();
+    if (!QTest::qWaitForWindowActive(&dialog)) std::fprintf(stderr, "the dialog is not active\n");
+    Save(dialog, output, "main-opening");
+
+    dialog.GetDlgItem(1007)->setFocus();
+    QTest::keyClick(dialog.GetDlgItem(1007), Qt::Key_Tab);
+    Save(dialog, output, "main-empty-list-focused");
+
+    SaveWhatOpens([&] { QTest::keyClick(dialog.GetDlgItem(1003), Qt::Key_F10, Qt::ShiftModifier); },
+                  output, "context-menu");
+
     dialog.OnBrowseTemplateFolder();
     qobject_cast<QLineEdit*>(dialog.GetDlgItem(1004))->setText(results.path());
+    // Taken from the run's first event processing, while CONVERT! is disabled.
+    QTimer::singleShot(0, [&] { SaveImage(dialog.grab(), output, "main-running.png"); });
     dialog.RunConversion();
-    if (!Save(dialog, output, "main-converted.png")) return 1;
-    dialog.resize(720, 560);
-    if (!Save(dialog, output, "main-enlarged.png")) return 1;
+    Save(dialog, output, "main-converted");
 
-    rendalix::app::CAboutDlg about(&dialog);
+    dialog.resize((dialog.size() * 3 / 2).boundedTo(dialog.screen()->availableGeometry().size()));
+    Save(dialog, output, "main-enlarged");
+
+    SaveWhatOpens([&] { dialog.OnOpenResultFolder(); }, output, "open-failed");
+
+    rendalix::app::CAboutDlg about(&dialog, dialog.Units());
     about.show();
-    if (!QTest::qWaitForWindowExposed(&about) || !Save(about, output, "about.png")) return 1;
-    return 0;
+    if (!QTest::qWaitForWindowExposed(&about)) return 1;
+    Save(about, output, "about");
+    about.close();
+
+    // As a window that nothing holds at its minimum size can become.
+    const QSize minimum = dialog.minimumSize();
+    dialog.setMinimumSize(0, 0);
+    dialog.resize(300, 250);
+    Save(dialog, output, "main-below-minimum");
+    dialog.setMinimumSize(minimum);
+    return g_failed ? 1 : 0;
 }

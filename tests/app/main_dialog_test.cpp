@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QStyle>
 #include <QTest>
-#include <climits>
+#include <algorithm>
+#include <map>
 
 #include "app/about_dlg.h"
 #include "app/app_test_support.h"
@@ -30,13 +32,13 @@ struct ControlCase {
 
 TEST_F(MainDialogTest, HasEveryControlWithItsTextAndPlace) {
     const ControlCase cases[] = {
-        {1004, "QLineEdit", nullptr, {11, 224, 377, 23}, true},
+        {1004, "rendalix::app::PathField", nullptr, {11, 224, 377, 23}, true},
         {1005, "QPushButton", "Browse...", {395, 198, 75, 23}, false},
         {1006, "QPushButton", "Add...", {395, 96, 75, 23}, true},
         {1002, "QPushButton", "Browse...", {395, 67, 75, 23}, true},
         {1007, "QPushButton", "Delete", {395, 120, 75, 23}, true},
-        {1003, "QListWidget", nullptr, {11, 96, 377, 98}, true},
-        {1001, "QLineEdit", nullptr, {11, 67, 377, 23}, true},
+        {1003, "rendalix::app::ListBox", nullptr, {11, 96, 377, 98}, true},
+        {1001, "rendalix::app::PathField", nullptr, {11, 67, 377, 23}, true},
         {1009, "QPushButton", "CONVERT!", {314, 361, 153, 26}, true},
         {1010, "QPlainTextEdit", nullptr, {11, 255, 456, 93}, true},
         {1011, "QPushButton", "Open", {395, 224, 75, 23}, true},
@@ -62,12 +64,12 @@ TEST_F(MainDialogTest, HasTheThreeStaticTexts) {
         QRect geometry;
     };
     const LabelCase cases[] = {
-        {"templateFolderLabel", "Select folder with templates to convert:", {11, 46, 195, 13}},
+        {"templateFolderLabel", "Select folder with templates to convert:", {11, 46, 377, 13}},
         {"introductionLabel",
          "This utility helps to convert polish report templates to new format. Select folder "
          "with old templates and folder for new templates, then press CONVERT button.",
          {11, 11, 459, 34}},
-        {"resultFolderLabel", "Folder for converted templates:", {12, 205, 185, 13}},
+        {"resultFolderLabel", "Folder for converted templates:", {12, 205, 375, 13}},
     };
     for (const LabelCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,6 +111,15 @@ TEST_F(MainDialogTest, ShowsTheDefaultResultFolderAndTakesNoTyping) {
     auto* templateFolder = Find<QLineEdit>(dialog, 1001);
     EXPECT_EQ(resultFolder->text(), app::ToQString(conversion::GetDefaultResultFolder()));
     EXPECT_TRUE(resultFolder->text().endsWith("/Quenlor Software/PolishReportTemplates/"));
+    // The path shows from its start, also when tabbed into and selected
+    // whole; the whole of it is the tooltip.
+    EXPECT_EQ(resultFolder->cursorPosition(), 0);
+    EXPECT_EQ(resultFolder->toolTip(), resultFolder->text());
+    Find<QWidget>(dialog, 1006)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), resultFolder);
+    EXPECT_EQ(resultFolder->selectedText(), resultFolder->text());
+    EXPECT_EQ(resultFolder->cursorPosition(), 0);
     EXPECT_EQ(templateFolder->text(), "");
     for (QLineEdit* edit : {resultFolder, templateFolder}) {
         const QString before = edit->text();
@@ -118,27 +129,33 @@ TEST_F(MainDialogTest, ShowsTheDefaultResultFolderAndTakesNoTyping) {
     }
 }
 
-// Whether the text of a label or button fits it, measured in its own font.
-void ExpectTextsFit(const QWidget& window) {
-    for (const QLabel* label : window.findChildren<QLabel*>()) {
-        SCOPED_TRACE(label->text().toStdString());
-        const QFontMetrics metrics(label->font());
-        const QRect box = label->contentsRect();
-        if (label->wordWrap()) {
-            const QRect needed = metrics.boundingRect(QRect(0, 0, box.width(), INT_MAX / 2),
-                                                      Qt::TextWordWrap, label->text());
-            EXPECT_LE(needed.height(), box.height());
-            EXPECT_LE(needed.width(), box.width());
-        } else {
-            EXPECT_LE(metrics.horizontalAdvance(label->text()), box.width());
-            EXPECT_LE(metrics.height(), box.height());
-        }
+// The colour that covers most of the image.
+QColor MostCommonColor(const QImage& image) {
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
     }
-    for (const QPushButton* button : window.findChildren<QPushButton*>()) {
-        SCOPED_TRACE(button->text().toStdString());
-        const QFontMetrics metrics(button->font());
-        EXPECT_LT(metrics.horizontalAdvance(button->text()), button->width() - 8);
-        EXPECT_LT(metrics.height(), button->height() - 4);
+    const auto most =
+        std::max_element(counts.begin(), counts.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    return QColor(most->first);
+}
+
+TEST_F(MainDialogTest, ReadOnlyFieldsAreDrawnOnTheWindowColour) {
+    const QColor window = dialog.palette().color(QPalette::Window);
+    ASSERT_NE(window, dialog.palette().color(QPalette::Base));
+    struct Case {
+        int id;
+        QWidget* drawn;
+    };
+    const Case cases[] = {
+        {1001, Find<QLineEdit>(dialog, 1001)},
+        {1004, Find<QLineEdit>(dialog, 1004)},
+        {1010, Find<QPlainTextEdit>(dialog, 1010)->viewport()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(MostCommonColor(c.drawn->grab().toImage()), window);
     }
 }
 
@@ -146,6 +163,9 @@ TEST_F(MainDialogTest, EveryTextFitsItsControl) {
     ExpectTextsFit(dialog);
     // Not shrunk beyond reading.
     EXPECT_GE(QFontMetrics(dialog.font()).height(), 10);
+    // The application's family at its own width, as in the file dialogs.
+    EXPECT_EQ(dialog.font().family(), QApplication::font().family());
+    EXPECT_EQ(QFontInfo(dialog.font()).styleName(), QFontInfo(QApplication::font()).styleName());
 }
 
 // Right-clicks the dialog's background, picks "&About Rendalix..." and, in
@@ -168,6 +188,7 @@ TEST_F(MainDialogTest, AboutBoxOpensFromTheContextMenuAndClosesWithOk) {
                       "Converts old report templates.");
             EXPECT_EQ(about->size(), QSize(255, 101));
             ExpectTextsFit(*about);
+            EXPECT_EQ(about->font(), dialog.font());
             auto* ok = about->findChild<QPushButton*>("1");
             EXPECT_EQ(ok->text(), "OK");
             EXPECT_TRUE(ok->isDefault());
@@ -177,10 +198,10 @@ TEST_F(MainDialogTest, AboutBoxOpensFromTheContextMenuAndClosesWithOk) {
         QTest::keyClick(menu, Qt::Key_A);
         return true;
     });
-    // A right click on the background, right of the template folder's label,
-    // as the window system reports it; QTest's mouse clicks make no context
-    // menu events.
-    const QPoint background(300, 50);
+    // A right click on the background, between Delete and Open, as the
+    // window system reports it; QTest's mouse clicks make no context menu
+    // events.
+    const QPoint background(430, 170);
     ASSERT_EQ(dialog.childAt(background), nullptr);
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, background,
                                  dialog.mapToGlobal(background));
@@ -190,6 +211,51 @@ TEST_F(MainDialogTest, AboutBoxOpensFromTheContextMenuAndClosesWithOk) {
     EXPECT_TRUE(aboutShown);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(dialog.isVisible());
+}
+
+// Shift+F10 and the Menu key open the same menu at the control that has the
+// keyboard focus.
+TEST_F(MainDialogTest, ContextMenuOpensFromTheKeyboard) {
+    enum class Key { ShiftF10, Menu };
+    struct Case {
+        const char* name;
+        int focus;
+        Key key;
+    };
+    const Case cases[] = {
+        {"Shift+F10 on CONVERT!", 1009, Key::ShiftF10},
+        {"Shift+F10 on the empty list", 1003, Key::ShiftF10},
+        {"Menu key on Browse...", 1002, Key::Menu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* focused = dialog.GetDlgItem(c.focus);
+        focused->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), focused);
+        QStringList menuTexts;
+        QPoint menuAt;
+        WhenReady([&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr || !menu->isVisible()) return false;
+            for (const QAction* action : menu->actions()) menuTexts << action->text();
+            menuAt = menu->pos();
+            menu->close();
+            return true;
+        });
+        if (c.key == Key::ShiftF10) {
+            QTest::keyClick(focused, Qt::Key_F10, Qt::ShiftModifier);
+        } else {
+            // What the window system sends for the Menu key: a keyboard
+            // context menu event to the focus widget.
+            const QPoint centre = focused->rect().center();
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, centre,
+                                      focused->mapToGlobal(centre));
+            QApplication::sendEvent(focused, &menuKey);
+        }
+        EXPECT_EQ(menuTexts, QStringList{"&About Rendalix..."});
+        const QRect focusedOnScreen(focused->mapToGlobal(QPoint(0, 0)), focused->size());
+        EXPECT_TRUE(focusedOnScreen.contains(menuAt));
+    }
 }
 
 TEST(ApplicationTest, InitInstanceRunsTheDialogUntilItClosesAndReturnsFalse) {

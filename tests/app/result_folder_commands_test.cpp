@@ -1,7 +1,9 @@
 // Open 1011 and the hidden Browse... 1005, and the log's line breaks.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QTest>
 
 #include "app/app_test_support.h"
@@ -50,6 +52,50 @@ TEST_F(ResultFolderCommandsTest, OpenShowsTheDefaultFolderWhateverTheEditHolds) 
     EXPECT_EQ(shell.openedFolders, std::vector<QString>{defaultFolder});
 }
 
+// When the folder can't be made or no file browser shows it, a message box
+// says so and names the folder in text the user can select.
+TEST_F(ResultFolderCommandsTest, OpenTellsWhyTheFolderIsNotShown) {
+    struct Case {
+        const char* name;
+        bool companyIsAFile;
+        QString message;
+        std::size_t opened;
+    };
+    const Case cases[] = {
+        {"no file browser", false,
+         "No file browser could show the folder for converted templates:\n" + defaultFolder, 1},
+        {"folder can't be made", true,
+         "The folder for converted templates can't be created:\n" + defaultFolder, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(company).removeRecursively();
+        QFile::remove(company);
+        if (c.companyIsAFile) {
+            QFile blocker(company);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
+        shell.openedFolders.clear();
+        shell.folderOpens = false;
+        QString shown;
+        WhenReady([&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible()) return false;
+            shown = box->text();
+            EXPECT_EQ(box->windowTitle(), "Rendalix");
+            EXPECT_TRUE(box->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            return true;
+        });
+        Click(dialog, 1011);
+
+        EXPECT_EQ(shown, c.message);
+        EXPECT_EQ(shell.openedFolders.size(), c.opened);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    QFile::remove(company);
+}
+
 TEST_F(ResultFolderCommandsTest, HiddenBrowseSetsTheResultFolderEdit) {
     auto* browse = Find<QPushButton>(dialog, 1005);
     ASSERT_FALSE(browse->isVisible());
@@ -57,6 +103,8 @@ TEST_F(ResultFolderCommandsTest, HiddenBrowseSetsTheResultFolderEdit) {
     browse->click();
     EXPECT_EQ(shell.folderTitles, std::vector<QString>{"Select folder for converted templates"});
     EXPECT_EQ(Find<QLineEdit>(dialog, 1004)->text(), ToQ(folder.path()));
+    EXPECT_EQ(Find<QLineEdit>(dialog, 1004)->cursorPosition(), 0);
+    EXPECT_EQ(Find<QLineEdit>(dialog, 1004)->toolTip(), ToQ(folder.path()));
 
     browse->click();  // cancelled
     EXPECT_EQ(Find<QLineEdit>(dialog, 1004)->text(), ToQ(folder.path()));

@@ -2,6 +2,7 @@
 // lines, through the dialog's buttons.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 
 #include "app/app_test_support.h"
@@ -44,6 +45,7 @@ TEST_F(TemplateListTest, BrowseListsTheIniFilesOfTheFolder) {
     EXPECT_EQ(app::ToQString(dialog.m_templates[0].second), ToQ(folder.path() / "a.ini"));
     EXPECT_EQ(app::ToQString(dialog.m_templates[1].second), ToQ(folder.path() / "b.INI"));
     EXPECT_EQ(Find<QLineEdit>(dialog, 1001)->text(), ToQ(folder.path()));
+    EXPECT_EQ(Find<QLineEdit>(dialog, 1001)->cursorPosition(), 0);
 }
 
 TEST_F(TemplateListTest, CancelledBrowseChangesNothing) {
@@ -115,6 +117,16 @@ TEST_F(TemplateListTest, DeleteRemovesTheSelectedLineAndItsEntry) {
     // Nothing selected now: Delete does nothing.
     Click(dialog, 1007);
     EXPECT_EQ(EntryNames(), (QStringList{"b.INI", "/elsewhere/third.ini"}));
+}
+
+TEST_F(TemplateListTest, EmptyListShowsTheFocusWhenTabbedInto) {
+    auto* list = Find<QListWidget>(dialog, 1003);
+    ASSERT_EQ(list->count(), 0);
+    const QImage withoutFocus = list->grab().toImage();
+    Find<QWidget>(dialog, 1007)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    EXPECT_NE(list->grab().toImage(), withoutFocus);
 }
 
 TEST_F(TemplateListTest, DeleteOnAnEmptyListDoesNothing) {

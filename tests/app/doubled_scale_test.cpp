@@ -1,0 +1,52 @@
+// The dialogs on a screen too small for them at its scale: 1280 x 1024
+// device pixels with the scale and the font resolution both doubled, which
+// leaves 320 x 256 pixels of the dialog's own. Run by the ctest entry
+// app_tests_doubled_scale, which sets that screen up; skipped elsewhere.
+#include <gtest/gtest.h>
+
+#include <QScreen>
+#include <QTest>
+
+#include "app/about_dlg.h"
+#include "app/app_test_support.h"
+
+namespace rendalix::testing {
+namespace {
+
+class DoubledScaleTest : public DialogTest {
+  protected:
+    void SetUp() override {
+        if (dialog.screen()->devicePixelRatio() < 2.0) {
+            GTEST_SKIP() << "needs the doubled-scale screen of app_tests_doubled_scale";
+        }
+    }
+
+    QRect Available() const { return dialog.screen()->availableGeometry(); }
+};
+
+TEST_F(DoubledScaleTest, DialogOpensInsideTheScreenWithEveryControlReachable) {
+    ASSERT_EQ(Available().size(), QSize(320, 256));
+    EXPECT_TRUE(Available().contains(dialog.frameGeometry()));
+    // The window can still shrink to its minimum, which fits the screen.
+    const QSize frame = dialog.frameGeometry().size() - dialog.size();
+    EXPECT_LE(dialog.minimumWidth() + frame.width(), Available().width());
+    EXPECT_LE(dialog.minimumHeight() + frame.height(), Available().height());
+    // CONVERT! lies inside the window, clear of every other control.
+    const QRect convert = dialog.GetDlgItem(1009)->geometry();
+    EXPECT_TRUE(dialog.rect().contains(convert));
+    EXPECT_EQ(OverlappingControls(dialog), QStringList{});
+    ExpectTextsFit(dialog);
+}
+
+TEST_F(DoubledScaleTest, AboutBoxFitsTooInTheDialogsFont) {
+    app::CAboutDlg about(&dialog, dialog.Units());
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    EXPECT_LE(about.frameGeometry().width(), Available().width());
+    EXPECT_LE(about.frameGeometry().height(), Available().height());
+    EXPECT_EQ(about.font(), dialog.font());
+    ExpectTextsFit(about);
+}
+
+}  // namespace
+}  // namespace rendalix::testing
