@@ -1,6 +1,7 @@
 #include "platform/staged_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "platform/folder_listing_cache.h"
+#include "platform/stale_temporaries.h"
 #include "platform/temporary_names.h"
 
 namespace rendalix::platform {
@@ -51,13 +53,35 @@ fs::path FolderOrCurrent(const fs::path& folder) {
     return folder.empty() ? fs::path(".") : folder;
 }
 
+// Locks a file that is about to get a temporary name, or has just been
+// created under one, and keeps the lock in a descriptor of its own, which
+// lives until the name is gone (the file's own descriptor is closed before
+// that). A closed descriptor when the lock is held by someone else: a sweep
+// of stale files has got to the new name first. Where the file system has no
+// locks, nobody can take one, so the file is kept open without it.
+posix::FileDescriptor HoldWriterLock(int fd) {
+    if (!LockAsWriter(fd) && errno == EWOULDBLOCK) return {};
+    return posix::FileDescriptor(fcntl(fd, F_DUPFD_CLOEXEC, 0));
+}
+
+// Whether the name still leads to the open file, so that no sweep removed it
+// before the lock was taken.
+bool NameLeadsTo(const fs::path& name, int fd) {
+    struct stat byName;
+    struct stat opened;
+    return lstat(name.c_str(), &byName) == 0 && fstat(fd, &opened) == 0 &&
+           byName.st_dev == opened.st_dev && byName.st_ino == opened.st_ino;
+}
+
 }  // namespace
 
 std::optional<StagedFile> StagedFile::Create(const fs::path& folder, mode_t mode) {
     const fs::path where = FolderOrCurrent(folder);
+    // Temporary files left by killed runs go before this run adds its own.
+    RemoveStaleTemporaryFilesOnce(where);
     if (UnnamedFilesAllowed()) {
         posix::FileDescriptor file(open(where.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
-        if (file.isOpen()) return StagedFile(std::move(file), where, {}, -1);
+        if (file.isOpen()) return StagedFile(std::move(file), {}, where, {}, -1);
         // Not every file system supports O_TMPFILE; a named file does the same job.
     }
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
@@ -65,24 +89,31 @@ std::optional<StagedFile> StagedFile::Create(const fs::path& folder, mode_t mode
         const TerminationSignalsHeld held;
         posix::FileDescriptor file(
             open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-        if (file.isOpen()) {
-            const int registration = RegisterTemporaryName(name);
-            return StagedFile(std::move(file), where, std::move(name), registration);
+        if (!file.isOpen()) {
+            if (errno != EEXIST) return std::nullopt;
+            continue;
         }
-        if (errno != EEXIST) return std::nullopt;
+        // The name exists a moment before the lock: a sweep may take it then,
+        // and the next name is tried.
+        posix::FileDescriptor lock = HoldWriterLock(file.get());
+        if (!lock.isOpen() || !NameLeadsTo(name, file.get())) continue;
+        const int registration = RegisterTemporaryName(name);
+        return StagedFile(std::move(file), std::move(lock), where, std::move(name), registration);
     }
     return std::nullopt;
 }
 
-StagedFile::StagedFile(posix::FileDescriptor file, fs::path folder, fs::path temporaryName,
-                       int registration)
+StagedFile::StagedFile(posix::FileDescriptor file, posix::FileDescriptor lock, fs::path folder,
+                       fs::path temporaryName, int registration)
     : file_(std::move(file)),
+      lock_(std::move(lock)),
       folder_(std::move(folder)),
       temporaryName_(std::move(temporaryName)),
       registration_(registration) {}
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
     : file_(std::move(other.file_)),
+      lock_(std::move(other.lock_)),
       folder_(std::move(other.folder_)),
       temporaryName_(std::exchange(other.temporaryName_, {})),
       registration_(std::exchange(other.registration_, -1)) {}
@@ -126,6 +157,7 @@ bool StagedFile::PublishReplacing(const fs::path& target) {
         temporaryName_.clear();
         UnregisterTemporaryName(std::exchange(registration_, -1));
     }
+    lock_.Close();
     NoteNewFolderEntry(target);
     return true;
 }
@@ -140,6 +172,9 @@ bool StagedFile::Finish() {
 
 bool StagedFile::GiveTemporaryName() {
     if (!temporaryName_.empty()) return true;
+    // Locked before it has a name, so that no sweep ever takes it for stale.
+    lock_ = HoldWriterLock(fd());
+    if (!lock_.isOpen()) return false;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         fs::path name = UniqueHiddenName(folder_);
         const TerminationSignalsHeld held;
@@ -160,6 +195,7 @@ void StagedFile::RemoveTemporaryName() {
     unlink(temporaryName_.c_str());
     temporaryName_.clear();
     UnregisterTemporaryName(std::exchange(registration_, -1));
+    lock_.Close();
 }
 
 ScopedNamedStagingOnly::ScopedNamedStagingOnly()

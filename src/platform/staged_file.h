@@ -14,8 +14,9 @@ class StagedFile {
   public:
     // Starts a file in the folder, created with the mode (the umask applies).
     // It is unnamed where the file system allows that (O_TMPFILE), else it
-    // has a unique hidden name in the folder. Nothing when the folder can't
-    // take a new file.
+    // has a unique hidden name in the folder, locked while it has that name.
+    // The first file started in a folder removes the temporary files that
+    // killed writers left there. Nothing when the folder can't take a new file.
     static std::optional<StagedFile> Create(const std::filesystem::path& folder, mode_t mode);
 
     ~StagedFile();
@@ -36,7 +37,7 @@ class StagedFile {
     bool PublishReplacing(const std::filesystem::path& target);
 
   private:
-    StagedFile(posix::FileDescriptor file, std::filesystem::path folder,
+    StagedFile(posix::FileDescriptor file, posix::FileDescriptor lock, std::filesystem::path folder,
                std::filesystem::path temporaryName, int registration);
 
     // Ends the writing: closes a named file, so that it can be renamed.
@@ -46,6 +47,9 @@ class StagedFile {
     void RemoveTemporaryName();
 
     posix::FileDescriptor file_;
+    // Holds the writer's lock (see stale_temporaries.h) while the file has a
+    // temporary name.
+    posix::FileDescriptor lock_;
     std::filesystem::path folder_;
     std::filesystem::path temporaryName_;  // empty while the file is unnamed
     int registration_ = -1;                // of temporaryName_, for removal on a signal

@@ -7,7 +7,8 @@
 // whose action is still the default one: an ignored signal stays ignored, and
 // a handler of the program's own stays in place. It removes every registered
 // file, then ends the process by the signal's default action, as if it had
-// not been there. Nothing covers SIGKILL; unnamed temporary files need no help.
+// not been there. A file left by SIGKILL is removed by the next run that
+// writes into its folder (stale_temporaries.h).
 #include <signal.h>
 
 #include <filesystem>

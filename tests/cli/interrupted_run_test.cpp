@@ -84,6 +84,9 @@ struct KillMoment {
     int occurrence = 1;
     std::set<std::string> wholeAtTheMoment = {};
     bool oldResultsPresent = false;
+    // Whether the kill leaves a temporary file: one that has a name already
+    // when the process dies, which only the next run can remove.
+    bool temporaryFileLeft = false;
     // What the program does wrong today, for a moment that is skipped until
     // it is mended; "" for a moment that passes.
     std::string knownFault = "";
@@ -130,12 +133,17 @@ class InterruptedRunTest : public ::testing::TestWithParam<KillMoment> {
     }
 
     // Every file in the result folder is an expected one with exactly its
-    // bytes, or (where allowed) an old result left as it was.
-    void ExpectOnlyWholeFiles(bool oldResultsAllowed) const {
+    // bytes, or (where allowed) an old result left as it was, or the number
+    // of temporary files given.
+    void ExpectOnlyWholeFiles(bool oldResultsAllowed, int temporaryFiles = 0) const {
+        int temporaryFilesFound = 0;
         for (const fs::directory_entry& entry : fs::directory_iterator(output_.path())) {
             const std::string name = entry.path().filename().string();
             SCOPED_TRACE(name);
-            EXPECT_FALSE(IsTemporaryName(name)) << "temporary file left";
+            if (IsTemporaryName(name)) {
+                ++temporaryFilesFound;
+                continue;
+            }
             const auto expected = expected_->find(name);
             if (expected == expected_->end()) {
                 ADD_FAILURE() << "unexpected entry";
@@ -149,6 +157,7 @@ class InterruptedRunTest : public ::testing::TestWithParam<KillMoment> {
             if (oldResultsAllowed && bytes == kOldResult) continue;
             ExpectSameBytes(bytes, expected->second, name);
         }
+        EXPECT_EQ(temporaryFilesFound, temporaryFiles) << "temporary files in the result folder";
     }
 
     static std::unique_ptr<TempFolder> library_;
@@ -161,35 +170,33 @@ std::unique_ptr<std::map<std::string, std::string>> InterruptedRunTest::expected
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, InterruptedRunTest,
-    ::testing::Values(
-        KillMoment{.name = "BeforeAnyResult", .namedFile = "LARGE0.RTF"},
-        KillMoment{.name = "RightAfterTheFirstResult",
-                   .namedFile = "LARGE0.RTF",
-                   .atTheExit = true,
-                   .wholeAtTheMoment = {"LARGE0.RTF"}},
-        KillMoment{.name = "SoonAfterTheFirstResult",
-                   .namedFile = "LARGE1.RTF",
-                   .wholeAtTheMoment = {"LARGE0.RTF"}},
-        KillMoment{.name = "RightAfterTheSecondResult",
-                   .namedFile = "LARGE1.RTF",
-                   .atTheExit = true,
-                   .wholeAtTheMoment = {"LARGE0.RTF", "LARGE1.RTF"}},
-        KillMoment{.name = "WhileCopyingTheStaticFile",
-                   .namedFile = kStaticFileName,
-                   .wholeAtTheMoment = {"LARGE0.RTF", "LARGE1.RTF"}},
-        // An old result makes the first try to name the new one fail; the
-        // new one then gets a temporary name, which a rename moves onto the old.
-        KillMoment{.name = "WhileReplacingOldResults",
-                   .namedFile = "LARGE1.RTF",
-                   .wholeAtTheMoment = {"LARGE0.RTF"},
-                   .oldResultsPresent = true},
-        KillMoment{.name = "BetweenTheTemporaryNameAndTheReplacingRename",
-                   .namedFile = "LARGE1.RTF",
-                   .occurrence = 2,
-                   .wholeAtTheMoment = {"LARGE0.RTF"},
-                   .oldResultsPresent = true,
-                   .knownFault = "the temporary file stays in the result folder, and the next "
-                                 "run leaves it there"}),
+    ::testing::Values(KillMoment{.name = "BeforeAnyResult", .namedFile = "LARGE0.RTF"},
+                      KillMoment{.name = "RightAfterTheFirstResult",
+                                 .namedFile = "LARGE0.RTF",
+                                 .atTheExit = true,
+                                 .wholeAtTheMoment = {"LARGE0.RTF"}},
+                      KillMoment{.name = "SoonAfterTheFirstResult",
+                                 .namedFile = "LARGE1.RTF",
+                                 .wholeAtTheMoment = {"LARGE0.RTF"}},
+                      KillMoment{.name = "RightAfterTheSecondResult",
+                                 .namedFile = "LARGE1.RTF",
+                                 .atTheExit = true,
+                                 .wholeAtTheMoment = {"LARGE0.RTF", "LARGE1.RTF"}},
+                      KillMoment{.name = "WhileCopyingTheStaticFile",
+                                 .namedFile = kStaticFileName,
+                                 .wholeAtTheMoment = {"LARGE0.RTF", "LARGE1.RTF"}},
+                      // An old result makes the first try to name the new one fail; the
+                      // new one then gets a temporary name, which a rename moves onto the old.
+                      KillMoment{.name = "WhileReplacingOldResults",
+                                 .namedFile = "LARGE1.RTF",
+                                 .wholeAtTheMoment = {"LARGE0.RTF"},
+                                 .oldResultsPresent = true},
+                      KillMoment{.name = "BetweenTheTemporaryNameAndTheReplacingRename",
+                                 .namedFile = "LARGE1.RTF",
+                                 .occurrence = 2,
+                                 .wholeAtTheMoment = {"LARGE0.RTF"},
+                                 .oldResultsPresent = true,
+                                 .temporaryFileLeft = true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(InterruptedRunTest, LeavesOnlyWholeResultsAndTheNextRunCompletes) {
@@ -218,7 +225,7 @@ TEST_P(InterruptedRunTest, LeavesOnlyWholeResultsAndTheNextRunCompletes) {
     {
         SCOPED_TRACE("after the kill");
         EXPECT_EQ(WholeFiles(), moment.wholeAtTheMoment);
-        ExpectOnlyWholeFiles(moment.oldResultsPresent);
+        ExpectOnlyWholeFiles(moment.oldResultsPresent, moment.temporaryFileLeft ? 1 : 0);
     }
 
     const ProgramRun rerun = RunProgram(kProgram, Arguments());

@@ -1,0 +1,119 @@
+#include "platform/stale_temporaries.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "platform/posix_file.h"
+
+namespace rendalix::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kPrefix = ".rendalix-";
+constexpr std::string_view kSuffix = ".tmp";
+constexpr std::size_t kRandomDigits = 16;
+
+bool IsLowercaseHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+std::vector<std::string> TemporaryNamesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr) return names;
+    while (const dirent* entry = readdir(listing)) {
+        if (IsStagingTemporaryName(entry->d_name)) names.emplace_back(entry->d_name);
+    }
+    closedir(listing);
+    return names;
+}
+
+// Removes one temporary file if it is a regular file nobody holds. The lock
+// is taken through a descriptor of our own, and the name is removed only
+// while the name still leads to the locked file: a name that has been
+// renamed onto a result, or removed and made anew, in the meantime stays.
+bool RemoveIfStale(const fs::path& path) {
+    struct stat byName;
+    if (lstat(path.c_str(), &byName) != 0 || !S_ISREG(byName.st_mode)) return false;
+    const posix::FileDescriptor file(
+        open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.isOpen()) return false;
+    if (flock(file.get(), LOCK_EX | LOCK_NB) != 0) return false;
+    struct stat opened;
+    if (fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return false;
+    if (lstat(path.c_str(), &byName) != 0 || !S_ISREG(byName.st_mode) ||
+        !SameFile(opened, byName)) {
+        return false;
+    }
+    return unlink(path.c_str()) == 0;
+}
+
+// The folders this process has swept, by path, device and inode: a folder
+// removed and made anew under the same path (whose inode may be the old one's
+// or not) is swept again unless both match.
+struct SweptFolders {
+    std::mutex mutex;
+    std::set<std::tuple<std::string, dev_t, ino_t>> folders;
+};
+
+SweptFolders& TheSweptFolders() {
+    static SweptFolders swept;
+    return swept;
+}
+
+}  // namespace
+
+bool IsStagingTemporaryName(std::string_view name) {
+    if (name.size() != kPrefix.size() + kRandomDigits + kSuffix.size()) return false;
+    if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) return false;
+    for (const char c : name.substr(kPrefix.size(), kRandomDigits)) {
+        if (!IsLowercaseHexDigit(c)) return false;
+    }
+    return true;
+}
+
+bool LockAsWriter(int fd) {
+    int result;
+    do {
+        result = flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+int RemoveStaleTemporaryFiles(const fs::path& folder) {
+    const fs::path where = folder.empty() ? fs::path(".") : folder;
+    int removed = 0;
+    for (const std::string& name : TemporaryNamesIn(where)) removed += RemoveIfStale(where / name);
+    return removed;
+}
+
+void RemoveStaleTemporaryFilesOnce(const fs::path& folder) {
+    const fs::path where = folder.empty() ? fs::path(".") : folder;
+    struct stat status;
+    if (stat(where.c_str(), &status) != 0) return;
+    SweptFolders& swept = TheSweptFolders();
+    {
+        const std::lock_guard lock(swept.mutex);
+        if (!swept.folders.emplace(where.native(), status.st_dev, status.st_ino).second) return;
+    }
+    RemoveStaleTemporaryFiles(where);
+}
+
+}  // namespace rendalix::platform
