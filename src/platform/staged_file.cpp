@@ -54,13 +54,16 @@ fs::path FolderOrCurrent(const fs::path& folder) {
 }
 
 // Locks a file that is about to get a temporary name, or has just been
-// created under one, and keeps the lock in a descriptor of its own, which
-// lives until the name is gone (the file's own descriptor is closed before
-// that). A closed descriptor when the lock is held by someone else: a sweep
-// of stale files has got to the new name first. Where the file system has no
-// locks, nobody can take one, so the file is kept open without it.
-posix::FileDescriptor HoldWriterLock(int fd) {
-    if (!LockAsWriter(fd) && errno == EWOULDBLOCK) return {};
+// created under one. False only when someone else holds the lock: a sweep of
+// stale files has got to the new name first. Where the file system has no
+// locks nobody can take one, and the file goes on without.
+bool LockForWriting(int fd) {
+    return LockAsWriter(fd) || errno != EWOULDBLOCK;
+}
+
+// A descriptor of its own for the writer's lock, which lives until the
+// temporary name is gone: the file's own descriptor is closed before that.
+posix::FileDescriptor KeepLockOf(int fd) {
     return posix::FileDescriptor(fcntl(fd, F_DUPFD_CLOEXEC, 0));
 }
 
@@ -95,8 +98,12 @@ std::optional<StagedFile> StagedFile::Create(const fs::path& folder, mode_t mode
         }
         // The name exists a moment before the lock: a sweep may take it then,
         // and the next name is tried.
-        posix::FileDescriptor lock = HoldWriterLock(file.get());
-        if (!lock.isOpen() || !NameLeadsTo(name, file.get())) continue;
+        if (!LockForWriting(file.get()) || !NameLeadsTo(name, file.get())) continue;
+        posix::FileDescriptor lock = KeepLockOf(file.get());
+        if (!lock.isOpen()) {
+            unlink(name.c_str());
+            return std::nullopt;
+        }
         const int registration = RegisterTemporaryName(name);
         return StagedFile(std::move(file), std::move(lock), where, std::move(name), registration);
     }
@@ -172,8 +179,10 @@ bool StagedFile::Finish() {
 
 bool StagedFile::GiveTemporaryName() {
     if (!temporaryName_.empty()) return true;
-    // Locked before it has a name, so that no sweep ever takes it for stale.
-    lock_ = HoldWriterLock(fd());
+    // Locked before it has a name, so that no sweep ever takes it for stale;
+    // nobody else can hold the lock of a file that has no name yet.
+    LockForWriting(fd());
+    lock_ = KeepLockOf(fd());
     if (!lock_.isOpen()) return false;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         fs::path name = UniqueHiddenName(folder_);
