@@ -47,6 +47,15 @@ bool EditedText::IsIntact(std::size_t start, std::size_t end) const {
     return after == replacements_.end() || after->first >= end;
 }
 
+std::size_t EditedText::EditedOffset(std::size_t offset) const {
+    std::size_t edited = offset;
+    for (const auto& [start, replacement] : replacements_) {
+        if (start > offset || (start == offset && replacement.end > start)) break;
+        edited = edited - (replacement.end - start) + replacement.content.size();
+    }
+    return edited;
+}
+
 std::vector<std::string_view> EditedText::Pieces() const {
     const std::string_view text = text_;
     std::vector<std::string_view> pieces;

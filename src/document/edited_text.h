@@ -38,6 +38,10 @@ class EditedText {
     // of an empty range sits between two of them.
     bool IsIntact(std::size_t start, std::size_t end) const;
 
+    // Where the byte at `offset`, which no replacement touched, stands in the
+    // edited text (an offset at the text's end: the edited text's end).
+    std::size_t EditedOffset(std::size_t offset) const;
+
     // The edited text, as consecutive pieces that point into this object.
     std::vector<std::string_view> Pieces() const;
     // The edited text as one string.
