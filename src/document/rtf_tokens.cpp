@@ -45,10 +45,12 @@ RtfToken ControlWord(std::string_view text, std::size_t offset) {
     if (offset < text.size() && text[offset] == ' ') ++offset;
 
     std::size_t end = offset;
+    bool cutShort = false;
     if (name == kBinaryKeyword && hasNumber && !negative) {
+        cutShort = number > text.size() - offset;
         end += std::min(number, text.size() - offset);
     }
-    return {RtfTokenKind::Other, end, offset};
+    return {RtfTokenKind::Other, end, offset, cutShort};
 }
 
 }  // namespace
@@ -84,8 +86,9 @@ RtfBraces::RtfBraces(std::string_view text) : text_(text) {
     if (text.find("\\bin") == std::string_view::npos) return;
     for (std::size_t offset = NextRtfSpecialByte(text, 0); offset < text.size();) {
         const RtfToken token = RtfTokenAt(text, offset);
-        if (token.end > token.dataStart) {
-            binaryData_.push_back(BinaryData{offset, token.dataStart, token.end});
+        if (token.end > token.dataStart || token.dataCutShort) {
+            binaryData_.push_back(
+                BinaryData{offset, token.dataStart, token.end, token.dataCutShort});
         }
         offset = NextRtfSpecialByte(text, token.end);
     }
@@ -117,9 +120,7 @@ std::size_t RtfBraces::LastClosingBrace() const {
 
 std::size_t RtfBraces::LastTokenBoundary() const {
     const std::size_t size = text_.size();
-    if (!binaryData_.empty() && binaryData_.back().end == size && binaryData_.back().start < size) {
-        return binaryData_.back().word;
-    }
+    if (!binaryData_.empty() && binaryData_.back().cutShort) return binaryData_.back().word;
     std::size_t p = size;
     while (p > 0 && text_[p - 1] == '\\' && !InBinaryData(p - 1)) --p;
     return (size - p) % 2 == 0 ? size : size - 1;

@@ -15,6 +15,8 @@ struct RtfToken {
     std::size_t end;  // the offset just after the token
     // Where the binary data of "\binN" starts (`end` when there is none).
     std::size_t dataStart;
+    // Whether the text ends before the N bytes of data do.
+    bool dataCutShort = false;
 };
 
 // The token that starts at `offset` (which must be inside the text): a brace,
@@ -47,6 +49,7 @@ class RtfBraces {
         std::size_t word;   // the backslash of "\binN"
         std::size_t start;  // the first byte of data
         std::size_t end;
+        bool cutShort;
     };
     // Every run of binary data, in order; only documents holding "\bin" are
     // tokenized whole to find them.

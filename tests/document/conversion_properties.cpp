@@ -326,6 +326,7 @@ std::vector<std::string> Violations(std::string_view document, DocumentKind kind
         auto wanted = RtfMarkerGroups(document);
         wanted.merge(RtfMarkerGroups(inserted));
         wanted.insert("{\\*\\bkmkstart GENERAL_PROPERTIES}");
+        wanted.insert("{\\*\\bkmkend GENERAL_PROPERTIES}");
         if (!Includes(RtfMarkerGroups(result), wanted)) {
             violations.push_back("P2: a bookmark group was lost");
         }

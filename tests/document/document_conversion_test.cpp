@@ -213,6 +213,12 @@ TEST(DocumentConversion, KeepsTheDocumentWhole) {
          {},
          u"",
          "x{\\*\\bkmkend Z}" + RtfBlock("")},
+        {"the block goes before binary data cut off at the end",
+         DocumentKind::Rtf,
+         "x{\\bin9 ",
+         {},
+         u"",
+         "x{" + RtfBlock("") + "\\bin9 "},
         // Inserted text.
         {"RTF: unmatched braces and \\bin are escaped, the rest stays",
          DocumentKind::Rtf,
