@@ -29,10 +29,6 @@ class EditedText {
     // [start, end) cuts through an earlier replaced range.
     bool Replace(std::size_t start, std::size_t end, std::string&& content);
 
-    // The end of the replaced range that holds the byte at `offset`, or npos
-    // when that byte is still in the edited text.
-    std::size_t ReplacedRangeEnd(std::size_t offset) const;
-
     // Whether the bytes [start, end) stand in the edited text unchanged and
     // next to each other: no replaced range overlaps them and no replacement
     // of an empty range sits between two of them.
