@@ -288,6 +288,8 @@ void CheckRandomCases(DocumentKind kind, unsigned seed, bool balanced) {
         const std::u16string general = SectionLine(random, kind);
         if (!CheckCase(document, kind, map, general, i, counts)) return;
     }
+    ::testing::Test::RecordProperty("compared_with_plain", counts.compared);
+    ::testing::Test::RecordProperty("plain_unsound", counts.plainUnsound);
     // Both sides must be met often enough for the comparison to mean something.
     EXPECT_GT(counts.compared, kRandomCases / 10);
     EXPECT_GT(counts.plainUnsound, kRandomCases / 20);
