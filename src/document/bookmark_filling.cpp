@@ -87,14 +87,15 @@ std::vector<BookmarkToFill> FoundHtmlAnchors(std::string_view document, const Wa
 
 FilledBookmarks FillBookmarkContents(std::string_view document, DocumentKind kind,
                                      const description::BookmarkSectionMap& map) {
-    FilledBookmarks filled{EditedText::Borrowing(document)};
+    FilledBookmarks filled{EditedText::Borrowing(document), false, std::nullopt};
     if (kind == DocumentKind::Other) return filled;
     const Wanted wanted = WantedNames(kind, map);
     if (wanted.names.empty()) return filled;
 
     std::vector<DocumentEdit> edits;
     if (kind == DocumentKind::Rtf) {
-        edits = FillRtfBookmarks(document, FoundRtfBookmarks(document, wanted));
+        filled.rtfBraces.emplace(document);
+        edits = FillRtfBookmarks(document, *filled.rtfBraces, FoundRtfBookmarks(document, wanted));
     } else {
         HtmlFilling html = FillHtmlAnchors(document, FoundHtmlAnchors(document, wanted));
         edits = std::move(html.edits);

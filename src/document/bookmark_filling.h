@@ -4,11 +4,13 @@
 // name), and the bookmarks found are filled together, keeping the document's
 // structure (see rtf_bookmark_filling.h and html_anchor_filling.h), so that
 // the time grows with the document's size plus the number of entries.
+#include <optional>
 #include <string>
 
 #include "description/description_analysis.h"
 #include "document/edited_text.h"
 #include "document/narrow_text.h"
+#include "document/rtf_tokens.h"
 
 namespace rendalix::document {
 
@@ -16,6 +18,9 @@ struct FilledBookmarks {
     EditedText text;
     // HTML: the last filled anchor runs to the document's end unclosed.
     bool endsInOpenAnchor = false;
+    // RTF: which braces of the document open or close groups, when the
+    // filling needed to know.
+    std::optional<RtfBraces> rtfBraces;
 };
 
 // Kind Other, and names that can't be written as bytes, change nothing. The

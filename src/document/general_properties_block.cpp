@@ -33,8 +33,7 @@ struct RtfBlockPlace {
     std::size_t to;
 };
 
-RtfBlockPlace RtfBlockPlaceIn(std::string_view text) {
-    const RtfBraces braces(text);
+RtfBlockPlace RtfBlockPlaceIn(std::string_view text, const RtfBraces& braces) {
     const std::size_t last = braces.LastClosingBrace();
     if (last == std::string_view::npos) {
         const std::size_t end = braces.LastTokenBoundary();
@@ -51,10 +50,14 @@ RtfBlockPlace RtfBlockPlaceIn(std::string_view text) {
 
 // Found in the template document when no replacement touched the bytes that
 // decide it (the usual case), else in the filled document.
-std::size_t RtfBlockPosition(const EditedText& filled) {
-    const RtfBlockPlace place = RtfBlockPlaceIn(filled.Unedited());
-    if (filled.IsIntact(place.from, place.to)) return filled.EditedOffset(place.position);
-    return RtfBlockPlaceIn(filled.Joined()).position;
+std::size_t RtfBlockPosition(const FilledBookmarks& filled) {
+    const EditedText& text = filled.text;
+    std::optional<RtfBraces> own;
+    const RtfBraces& braces = filled.rtfBraces ? *filled.rtfBraces : own.emplace(text.Unedited());
+    const RtfBlockPlace place = RtfBlockPlaceIn(text.Unedited(), braces);
+    if (text.IsIntact(place.from, place.to)) return text.EditedOffset(place.position);
+    const std::string joined = text.Joined();
+    return RtfBlockPlaceIn(joined, RtfBraces(joined)).position;
 }
 
 // The first "</body>" of the template document that the replacements left.
@@ -90,7 +93,7 @@ std::string GeneralPropertiesBlock(std::string_view text, DocumentKind kind) {
 std::size_t GeneralPropertiesPosition(const FilledBookmarks& filled, DocumentKind kind) {
     switch (kind) {
         case DocumentKind::Rtf:
-            return RtfBlockPosition(filled.text);
+            return RtfBlockPosition(filled);
         case DocumentKind::Html:
             return FirstBodyEnd(filled.text);
         case DocumentKind::Other:

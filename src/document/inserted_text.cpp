@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "document/rtf_tokens.h"
@@ -25,7 +26,8 @@ bool StartsBinaryKeyword(std::string_view text, std::size_t offset) {
 std::vector<std::size_t> RtfEscapeOffsets(std::string_view text) {
     std::vector<std::size_t> escapes;
     std::vector<std::size_t> open;
-    for (std::size_t offset = 0; offset < text.size();) {
+    for (std::size_t offset = NextRtfSpecialByte(text, 0); offset < text.size();
+         offset = NextRtfSpecialByte(text, offset)) {
         if (text[offset] == '\\' &&
             (offset + 1 == text.size() || StartsBinaryKeyword(text, offset))) {
             escapes.push_back(offset);
@@ -122,11 +124,13 @@ std::string EscapedForHtml(std::string_view text) {
 }
 
 std::string EscapedForDocument(std::string text, DocumentKind kind) {
+    // Most text holds none of the bytes that may need escaping.
     switch (kind) {
         case DocumentKind::Rtf:
-            return EscapedForRtf(text);
+            return text.find_first_of("{}\\") == std::string::npos ? std::move(text)
+                                                                   : EscapedForRtf(text);
         case DocumentKind::Html:
-            return EscapedForHtml(text);
+            return text.find('<') == std::string::npos ? std::move(text) : EscapedForHtml(text);
         case DocumentKind::Other:
             break;
     }

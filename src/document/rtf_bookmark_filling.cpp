@@ -180,9 +180,8 @@ bool ReadRtfBookmarkGroup(std::string_view text, std::size_t open, std::size_t l
     return true;
 }
 
-std::vector<DocumentEdit> FillRtfBookmarks(std::string_view document,
+std::vector<DocumentEdit> FillRtfBookmarks(std::string_view document, const RtfBraces& braces,
                                            std::vector<BookmarkToFill> bookmarks) {
-    const RtfBraces braces(document);
     std::erase_if(bookmarks, [&](const BookmarkToFill& b) { return !HasRealGroups(braces, b.at); });
     std::sort(bookmarks.begin(), bookmarks.end(),
               [](const BookmarkToFill& a, const BookmarkToFill& b) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "document/filled_bookmark.h"
+#include "document/rtf_tokens.h"
 
 namespace rendalix::document {
 
@@ -40,7 +41,8 @@ bool ReadRtfBookmarkGroup(std::string_view text, std::size_t open, std::size_t l
 
 // The edits, in document order, that fill the bookmarks. Bookmarks must lie
 // in the document as found by the scanner; their order doesn't matter.
-std::vector<DocumentEdit> FillRtfBookmarks(std::string_view document,
+// `braces` are the document's.
+std::vector<DocumentEdit> FillRtfBookmarks(std::string_view document, const RtfBraces& braces,
                                            std::vector<BookmarkToFill> bookmarks);
 
 }  // namespace rendalix::document
