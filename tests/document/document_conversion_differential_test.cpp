@@ -45,8 +45,8 @@ class Random {
 };
 
 // Names that collide: case variants, trailing and inner blanks, quotes, the
-// empty name; and, less often, names with the bytes that send an entry the
-// slow way (braces, brackets).
+// empty name; and, less often, names that no reader sees as a bookmark's
+// (braces, angle brackets), which the conversion leaves alone.
 const std::vector<std::string> kRtfNames = {"",   "A",     "a",  "B",   "AB",
                                             "A ", "A\r\n", " A", "A B", "\\A"};
 const std::vector<std::string> kRtfSlowNames = {"A}", "{B"};
