@@ -49,15 +49,16 @@ class Random {
 // (braces, angle brackets), which the conversion leaves alone.
 const std::vector<std::string> kRtfNames = {"",   "A",     "a",  "B",   "AB",
                                             "A ", "A\r\n", " A", "A B", "\\A"};
-const std::vector<std::string> kRtfSlowNames = {"A}", "{B"};
+const std::vector<std::string> kRtfUnreadableNames = {"A}", "{B"};
 const std::vector<std::string> kHtmlNames = {"",   "A",   "a",   "B",  "Ab",
                                              "aB", "A B", "A\"", "A=", "A\t"};
-const std::vector<std::string> kHtmlSlowNames = {"A>", "<A"};
+const std::vector<std::string> kHtmlUnreadableNames = {"A>", "<A"};
 
 const std::string& Name(Random& random, DocumentKind kind) {
-    const bool slow = random.OneIn(20);
-    if (kind == DocumentKind::Html) return random.Pick(slow ? kHtmlSlowNames : kHtmlNames);
-    return random.Pick(slow ? kRtfSlowNames : kRtfNames);
+    const bool unreadable = random.OneIn(20);
+    if (kind == DocumentKind::Html)
+        return random.Pick(unreadable ? kHtmlUnreadableNames : kHtmlNames);
+    return random.Pick(unreadable ? kRtfUnreadableNames : kRtfNames);
 }
 
 // The blanks between the pieces of a group; a tab breaks the group.
