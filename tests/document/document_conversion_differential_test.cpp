@@ -50,8 +50,9 @@ class Random {
 const std::vector<std::string> kRtfNames = {"",   "A",     "a",  "B",   "AB",
                                             "A ", "A\r\n", " A", "A B", "\\A"};
 const std::vector<std::string> kRtfUnreadableNames = {"A}", "{B"};
-const std::vector<std::string> kHtmlNames = {"",   "A",   "a",   "B",  "Ab",
-                                             "aB", "A B", "A\"", "A=", "A\t"};
+// (HTML: also the letters at both ends of the upper-casing.)
+const std::vector<std::string> kHtmlNames = {"",    "A",   "a",  "B",   "Ab", "aB",
+                                             "A B", "A\"", "A=", "A\t", "z",  "Za"};
 const std::vector<std::string> kHtmlUnreadableNames = {"A>", "<A"};
 
 const std::string& Name(Random& random, DocumentKind kind) {
@@ -159,6 +160,9 @@ std::u16string SectionLine(Random& random, DocumentKind kind) {
                                                    "a&b", "\xE9",  ""};
     static const std::vector<std::string> risky = {
         "{", "}", "\\", "<", ">", "</a>", "\">", "name=\"A\">", "<a name=\"B\">", "</body>"};
+    if (random.OneIn(20)) {  // beyond one byte, and a zero
+        return std::u16string(u"\u20AC\U0001F600\uFFFF\u0000x", 6);
+    }
     if (random.Below(10) < 7) return Wide(random.Pick(plain));
     if (random.OneIn(3)) return Wide(random.Pick(risky));
     return Wide(kind == DocumentKind::Html ? HtmlPiece(random) : RtfPiece(random));
