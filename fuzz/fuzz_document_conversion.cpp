@@ -9,10 +9,15 @@
 // Keys, lines and the general properties text are wide: each byte is the code
 // unit of that value, and 0xFF followed by two bytes is any code unit.
 //
-// Checks that the conversion is the sequence of single bookmark replacements,
-// each found by a scan of the whole document as the ones before it left it,
-// followed by the one GENERAL_PROPERTIES block at its place, that Latin-1
-// text is written byte for byte, and that no zero byte is ever inserted.
+// Checks what a conversion must keep, with scanners, a tokenizer and text
+// conversion of the tests' own (tests/document): a balanced RTF document
+// stays balanced, every bookmark group or anchor start tag stays, every
+// described bookmark holds its new content next to its markers, inserted text
+// is escaped only where it would change the structure; where the plain
+// conversion (every entry rescanning the document, nothing escaped) keeps all
+// that too, the result is byte for byte the plain one. Text conversion and
+// names are checked against the tests' own conversion, and no zero byte is
+// ever inserted.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -22,10 +27,10 @@
 #include <vector>
 
 #include "description/description_analysis.h"
+#include "document/conversion_properties.h"
 #include "document/document_conversion.h"
-#include "document/html_anchor_scanner.h"
 #include "document/narrow_text.h"
-#include "document/rtf_bookmark_scanner.h"
+#include "document/reference_conversion.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -34,8 +39,6 @@ using rendalix::description::BookmarkSectionMap;
 using rendalix::document::DocumentKind;
 using rendalix::fuzz::Check;
 using rendalix::fuzz::Fail;
-using rendalix::fuzz::IsLatin1WithoutNul;
-using rendalix::fuzz::Latin1Bytes;
 using rendalix::fuzz::Printable;
 using rendalix::fuzz::TakeUntil;
 using rendalix::fuzz::WideFromBytes;
@@ -79,114 +82,53 @@ std::size_t ZeroBytes(std::string_view bytes) {
     return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
 }
 
-// Text written into a document: never a zero byte, and Latin-1 text without
-// NUL byte for byte.
-void CheckNarrowText(std::u16string_view text, const std::string& written, const char* what) {
-    if (ZeroBytes(written) != 0) Fail(std::string(what) + " was written with a zero byte");
-    if (IsLatin1WithoutNul(text) && written != Latin1Bytes(text)) {
-        Fail(std::string(what) + " " + Printable(text) + " was written as " + Printable(written));
-    }
-}
-
-std::optional<std::pair<std::size_t, std::size_t>> FindContent(std::string_view document,
-                                                               DocumentKind kind,
-                                                               std::string_view name) {
-    std::size_t start = 0;
-    std::size_t end = 0;
-    const bool found = kind == DocumentKind::Rtf
-                           ? rendalix::document::FindRtfBookmark(document, name, start, end)
-                           : rendalix::document::FindHtmlAnchor(document, name, start, end);
-    if (!found) return std::nullopt;
-    return std::make_pair(start, end);
-}
-
-// The document after the map's entries are applied one at a time, in map
-// order, each to the document the ones before it left.
-std::string ReplacedOneByOne(std::string document, DocumentKind kind,
-                             const BookmarkSectionMap& map) {
-    if (kind == DocumentKind::Other) return document;
-    for (const auto& [key, lines] : map) {
-        const std::optional<std::string> name = rendalix::document::ToNarrowName(key);
-        if (!name) continue;
-        const auto content = FindContent(document, kind, *name);
-        if (!content) continue;
-        const std::string replacement = rendalix::document::BookmarkContent(lines, kind);
-        document.replace(content->first, content->second - content->first, replacement);
-    }
-    return document;
-}
-
-void CheckBookmarkContents(const BookmarkSectionMap& map, DocumentKind kind) {
-    for (const auto& [key, lines] : map) {
-        std::u16string text = u"[";
-        for (const std::u16string& line : lines) text += line + u";";
-        text += u"]";
-        CheckNarrowText(text, rendalix::document::BookmarkContent(lines, kind), "bookmark content");
-
-        const std::optional<std::string> name = rendalix::document::ToNarrowName(key);
-        if (IsLatin1WithoutNul(key) && name != Latin1Bytes(key)) {
-            Fail("bookmark name " + Printable(key) + " is not searched for byte for byte");
+// Text and names as the tests' own conversion writes them.
+void CheckNarrowText(const Case& c) {
+    const auto check = [&](std::u16string_view text) {
+        const std::string written = rendalix::document::ToNarrowText(text, c.kind);
+        if (written != rendalix::document::reference::NarrowText(text, c.kind)) {
+            Fail("the text " + Printable(text) + " was written as " + Printable(written));
+        }
+    };
+    check(c.generalProperties);
+    for (const auto& [key, lines] : c.map) {
+        check(key);
+        for (const std::u16string& line : lines) check(line);
+        if (rendalix::document::ToNarrowName(key) !=
+            rendalix::document::reference::NarrowName(key)) {
+            Fail("the name " + Printable(key) + " is not searched for as its bytes");
         }
     }
-}
-
-// The block and where it goes in the document the replacements left.
-std::string WithGeneralProperties(std::string filled, DocumentKind kind, const std::string& g) {
-    switch (kind) {
-        case DocumentKind::Rtf: {
-            const std::size_t brace = filled.rfind('}');
-            // Without any "}" the block goes at the end.
-            filled.insert(
-                brace == std::string::npos ? filled.size() : brace,
-                "{\\*\\bkmkstart GENERAL_PROPERTIES}" + g + "{\\*\\bkmkend GENERAL_PROPERTIES}");
-            return filled;
-        }
-        case DocumentKind::Html: {
-            const std::size_t body = filled.find("</body>");
-            filled.insert(body == std::string::npos ? filled.size() : body,
-                          "<a name=\"GENERAL_PROPERTIES\">" + g + "</a>");
-            return filled;
-        }
-        case DocumentKind::Other:
-            break;
-    }
-    return g + filled;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    namespace document = rendalix::document;
     const Case c = ParseCase(rendalix::fuzz::AsBytes(data, size));
-
-    CheckBookmarkContents(c.map, c.kind);
-    const std::string g = rendalix::document::ToNarrowText(c.generalProperties, c.kind);
-    CheckNarrowText(c.generalProperties, g, "the general properties text");
-
-    std::string filled = c.document;
-    rendalix::document::FillBookmarks(filled, c.kind, c.map);
-    if (filled != ReplacedOneByOne(c.document, c.kind, c.map)) {
-        Fail("filling the bookmarks gives " + Printable(std::string_view(filled).substr(0, 300)) +
-             ", replacing them one entry at a time with full scans gives " +
-             Printable(
-                 std::string_view(ReplacedOneByOne(c.document, c.kind, c.map)).substr(0, 300)));
-    }
+    CheckNarrowText(c);
 
     const std::string result =
-        rendalix::document::ConvertDocumentText(c.document, c.kind, c.map, c.generalProperties);
+        document::ConvertDocumentText(c.document, c.kind, c.map, c.generalProperties);
     Check(ZeroBytes(result) <= ZeroBytes(c.document),
           "the result holds a zero byte that the document did not have");
-    if (c.kind != DocumentKind::Other) {
-        const std::string_view opening = c.kind == DocumentKind::Rtf
-                                             ? "{\\*\\bkmkstart GENERAL_PROPERTIES}"
-                                             : "<a name=\"GENERAL_PROPERTIES\">";
-        Check(result.find(std::string(opening) + g) != std::string::npos,
-              "the result lacks the GENERAL_PROPERTIES block");
+    for (const std::string& violation :
+         document::properties::Violations(c.document, c.kind, c.map, c.generalProperties, result)) {
+        Fail(violation + "; result: " + Printable(std::string_view(result).substr(0, 400)));
     }
-    if (result != WithGeneralProperties(filled, c.kind, g)) {
-        Fail(
-            "the result is not the filled document with the GENERAL_PROPERTIES block at its "
-            "place: " +
-            Printable(std::string_view(result).substr(0, 300)));
+    if (c.kind == DocumentKind::Other) {
+        Check(result == document::reference::NarrowText(c.generalProperties, c.kind) + c.document,
+              "a document of another kind did not get the bare text before its first byte");
+        return 0;
+    }
+    const std::string plain =
+        document::reference::ConvertDocumentText(c.document, c.kind, c.map, c.generalProperties);
+    if (document::properties::PlainResultIsSound(c.document, c.kind, c.map, c.generalProperties,
+                                                 plain) &&
+        result != plain) {
+        Fail("the result differs from the plain one, which keeps the document whole: " +
+             Printable(std::string_view(result).substr(0, 300)) + " against " +
+             Printable(std::string_view(plain).substr(0, 300)));
     }
     return 0;
 }

@@ -1,33 +1,26 @@
 #pragma once
-// Filling the bookmarks that a map names: every entry, in map order, is
-// searched for in the document as the entries before it left it, as if the
-// whole document were scanned for it, but in time that grows with the
-// document's size plus the number of entries rather than with their product.
-//
-// The document is indexed once (RtfBookmarkIndex, HtmlAnchorIndex) and the
-// replacements are kept as an EditedText. Two things send an entry to the
-// slow, exact way (the edits are applied and the scanner searches the whole
-// edited text): a name the index can't search for (RTF: holding "{" or "}";
-// HTML: "<" or ">" in its search tag), and an index search that finds a
-// marker touched by a replacement. After inserted content that may hold
-// markers of its own (RTF: "\bkmk"; HTML: 'name="' or "</a>"), and after a
-// scan that applied the edits, the next indexed search first indexes the
-// edited text anew. Each of those costs one pass over the document.
-#include <cstddef>
+// Filling the bookmarks that a map names. Every entry is looked for in the
+// template document as it was read (one pass indexes the bookmarks of every
+// name), and the bookmarks found are filled together, keeping the document's
+// structure (see rtf_bookmark_filling.h and html_anchor_filling.h), so that
+// the time grows with the document's size plus the number of entries.
+#include <optional>
 #include <string>
 
 #include "description/description_analysis.h"
 #include "document/edited_text.h"
 #include "document/narrow_text.h"
+#include "document/rtf_tokens.h"
 
 namespace rendalix::document {
 
 struct FilledBookmarks {
     EditedText text;
-    // How often the document was indexed, and how many entries took the
-    // slow way.
-    std::size_t indexBuilds = 0;
-    std::size_t scans = 0;
+    // HTML: the last filled anchor runs to the document's end unclosed.
+    bool endsInOpenAnchor = false;
+    // RTF: which braces of the document open or close groups, when the
+    // filling needed to know.
+    std::optional<RtfBraces> rtfBraces;
 };
 
 // Kind Other, and names that can't be written as bytes, change nothing. The

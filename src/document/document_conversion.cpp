@@ -4,6 +4,8 @@
 
 #include "document/bookmark_filling.h"
 #include "document/general_properties_block.h"
+#include "document/html_anchor_scanner.h"
+#include "document/inserted_text.h"
 
 namespace rendalix::document {
 
@@ -37,7 +39,7 @@ std::string BookmarkContent(const std::vector<std::u16string>& lines, DocumentKi
         content += ';';
     }
     content += ']';
-    return content;
+    return EscapedForDocument(std::move(content), kind);
 }
 
 void FillBookmarks(std::string& document, DocumentKind kind,
@@ -49,10 +51,14 @@ ConvertedDocument ConvertDocument(std::string_view document, DocumentKind kind,
                                   const description::BookmarkSectionMap& map,
                                   std::u16string_view generalProperties) {
     FilledBookmarks filled = FillBookmarkContents(document, kind, map);
-    const std::size_t blockOffset = GeneralPropertiesPosition(filled.text.Pieces(), kind);
-    return ConvertedDocument(std::move(filled.text),
-                             GeneralPropertiesBlock(ToNarrowText(generalProperties, kind), kind),
-                             blockOffset);
+    const std::size_t blockOffset = GeneralPropertiesPosition(filled, kind);
+    std::string block = GeneralPropertiesBlock(
+        EscapedForDocument(ToNarrowText(generalProperties, kind), kind), kind);
+    // An anchor left open up to the end would take the block in.
+    if (filled.endsInOpenAnchor && blockOffset == filled.text.EditedOffset(document.size())) {
+        block.insert(0, kHtmlAnchorClosing);
+    }
+    return ConvertedDocument(std::move(filled.text), std::move(block), blockOffset);
 }
 
 std::string ConvertDocumentText(std::string document, DocumentKind kind,

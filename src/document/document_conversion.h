@@ -52,13 +52,13 @@ std::string ConvertDocumentText(std::string document, DocumentKind kind,
 // The pieces of ConvertDocumentText, usable on their own.
 
 // The new content of a bookmark: "[" + every line followed by ";" + "]", as
-// document bytes of the kind.
+// document bytes of the kind, with the bytes that would change the
+// document's structure escaped (see inserted_text.h).
 std::string BookmarkContent(const std::vector<std::u16string>& lines, DocumentKind kind);
 
-// Replaces the content of every bookmark or anchor that the map names, one
-// entry after another in map order, each entry found as a search of the whole
-// document from its first byte would find it in the document as the entries
-// before it left it. A name that can't be written as bytes, or that the
+// Replaces the content of every bookmark or anchor that the map names, each
+// found in the document as given, keeping the document's structure (see
+// bookmark_filling.h). A name that can't be written as bytes, or that the
 // document lacks, changes nothing. Kind Other is left alone.
 void FillBookmarks(std::string& document, DocumentKind kind,
                    const description::BookmarkSectionMap& map);

@@ -26,13 +26,6 @@ bool EditedText::Replace(std::size_t start, std::size_t end, std::string&& conte
     return true;
 }
 
-std::size_t EditedText::ReplacedRangeEnd(std::size_t offset) const {
-    auto after = replacements_.upper_bound(offset);
-    if (after == replacements_.begin()) return std::string::npos;
-    const auto& [start, replacement] = *std::prev(after);
-    return start <= offset && offset < replacement.end ? replacement.end : std::string::npos;
-}
-
 bool EditedText::IsIntact(std::size_t start, std::size_t end) const {
     if (start >= end) return true;
     const auto atOrAfter = replacements_.lower_bound(start);
@@ -45,6 +38,15 @@ bool EditedText::IsIntact(std::size_t start, std::size_t end) const {
     }
     const auto after = replacements_.upper_bound(start);
     return after == replacements_.end() || after->first >= end;
+}
+
+std::size_t EditedText::EditedOffset(std::size_t offset) const {
+    std::size_t edited = offset;
+    for (const auto& [start, replacement] : replacements_) {
+        if (start > offset || (start == offset && replacement.end > start)) break;
+        edited = edited - (replacement.end - start) + replacement.content.size();
+    }
+    return edited;
 }
 
 std::vector<std::string_view> EditedText::Pieces() const {

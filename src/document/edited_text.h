@@ -29,14 +29,14 @@ class EditedText {
     // [start, end) cuts through an earlier replaced range.
     bool Replace(std::size_t start, std::size_t end, std::string&& content);
 
-    // The end of the replaced range that holds the byte at `offset`, or npos
-    // when that byte is still in the edited text.
-    std::size_t ReplacedRangeEnd(std::size_t offset) const;
-
     // Whether the bytes [start, end) stand in the edited text unchanged and
     // next to each other: no replaced range overlaps them and no replacement
     // of an empty range sits between two of them.
     bool IsIntact(std::size_t start, std::size_t end) const;
+
+    // Where the byte at `offset`, which no replacement touched, stands in the
+    // edited text (an offset at the text's end: the edited text's end).
+    std::size_t EditedOffset(std::size_t offset) const;
 
     // The edited text, as consecutive pieces that point into this object.
     std::vector<std::string_view> Pieces() const;

@@ -1,6 +1,10 @@
 #include "document/general_properties_block.h"
 
 #include <cstddef>
+#include <optional>
+
+#include "document/rtf_bookmark_filling.h"
+#include "document/rtf_tokens.h"
 
 namespace rendalix::document {
 
@@ -18,37 +22,52 @@ std::size_t TotalSize(const std::vector<std::string_view>& pieces) {
     return size;
 }
 
-// The offset of the last occurrence of the byte in the joined pieces, or npos.
-std::size_t FindLast(const std::vector<std::string_view>& pieces, char byte) {
-    std::size_t pieceEnd = TotalSize(pieces);
-    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
-        const std::size_t pieceStart = pieceEnd - piece->size();
-        const std::size_t found = piece->rfind(byte);
-        if (found != std::string_view::npos) return pieceStart + found;
-        pieceEnd = pieceStart;
+// Where the block goes in an RTF text: before the last "}" that closes a
+// group, or after it when it closes a bookmark group (the block must not go
+// inside one); without such a "}", at the end (before a lone backslash or
+// binary data cut off there). [from, to) are the bytes that must stay for
+// that.
+struct RtfBlockPlace {
+    std::size_t position;
+    std::size_t from;
+    std::size_t to;
+};
+
+RtfBlockPlace RtfBlockPlaceIn(std::string_view text, const RtfBraces& braces) {
+    const std::size_t last = braces.LastClosingBrace();
+    if (last == std::string_view::npos) {
+        const std::size_t end = braces.LastTokenBoundary();
+        return RtfBlockPlace{end, end, text.size()};
     }
-    return std::string_view::npos;
+    const std::size_t open = text.rfind('{', last);
+    RtfBookmarkGroup group;
+    if (open != std::string_view::npos && braces.IsGroupBrace(open) &&
+        ReadRtfBookmarkGroup(text, open, last + 1, group) && group.end == last + 1) {
+        return RtfBlockPlace{last + 1, open, last + 1};
+    }
+    return RtfBlockPlace{last, last, last + 1};
 }
 
-// The offset of the first occurrence of the pattern in the joined pieces, or
-// npos; also one that starts in one piece and ends in a later one.
-std::size_t FindFirst(const std::vector<std::string_view>& pieces, std::string_view pattern) {
-    const std::size_t overlap = pattern.size() - 1;
-    std::string tail;  // the last `overlap` bytes before the current piece
-    std::size_t offset = 0;
-    for (std::string_view piece : pieces) {
-        if (!tail.empty()) {
-            const std::string joint = tail + std::string(piece.substr(0, overlap));
-            const std::size_t found = joint.find(pattern);
-            if (found < tail.size()) return offset - tail.size() + found;
-        }
-        const std::size_t found = piece.find(pattern);
-        if (found != std::string_view::npos) return offset + found;
-        tail += piece.substr(piece.size() > overlap ? piece.size() - overlap : 0);
-        if (tail.size() > overlap) tail.erase(0, tail.size() - overlap);
-        offset += piece.size();
+// Found in the template document when no replacement touched the bytes that
+// decide it (the usual case), else in the filled document.
+std::size_t RtfBlockPosition(const FilledBookmarks& filled) {
+    const EditedText& text = filled.text;
+    std::optional<RtfBraces> own;
+    const RtfBraces& braces = filled.rtfBraces ? *filled.rtfBraces : own.emplace(text.Unedited());
+    const RtfBlockPlace place = RtfBlockPlaceIn(text.Unedited(), braces);
+    if (text.IsIntact(place.from, place.to)) return text.EditedOffset(place.position);
+    const std::string joined = text.Joined();
+    return RtfBlockPlaceIn(joined, RtfBraces(joined)).position;
+}
+
+// The first "</body>" of the template document that the replacements left.
+std::size_t FirstBodyEnd(const EditedText& filled) {
+    const std::string_view text = filled.Unedited();
+    for (std::size_t at = text.find(kHtmlBodyEnd); at != std::string_view::npos;
+         at = text.find(kHtmlBodyEnd, at + 1)) {
+        if (filled.IsIntact(at, at + kHtmlBodyEnd.size())) return filled.EditedOffset(at);
     }
-    return std::string_view::npos;
+    return TotalSize(filled.Pieces());
 }
 
 }  // namespace
@@ -71,20 +90,16 @@ std::string GeneralPropertiesBlock(std::string_view text, DocumentKind kind) {
     return block;
 }
 
-std::size_t GeneralPropertiesPosition(const std::vector<std::string_view>& pieces,
-                                      DocumentKind kind) {
-    std::size_t position = std::string_view::npos;
+std::size_t GeneralPropertiesPosition(const FilledBookmarks& filled, DocumentKind kind) {
     switch (kind) {
         case DocumentKind::Rtf:
-            position = FindLast(pieces, '}');
-            break;
+            return RtfBlockPosition(filled);
         case DocumentKind::Html:
-            position = FindFirst(pieces, kHtmlBodyEnd);
-            break;
+            return FirstBodyEnd(filled.text);
         case DocumentKind::Other:
-            return 0;
+            break;
     }
-    return position == std::string_view::npos ? TotalSize(pieces) : position;
+    return 0;
 }
 
 std::vector<std::string_view> WithPieceInserted(const std::vector<std::string_view>& pieces,

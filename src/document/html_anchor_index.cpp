@@ -1,6 +1,8 @@
 #include "document/html_anchor_index.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <unordered_map>
 
 #include "document/html_anchor_scanner.h"
@@ -43,13 +45,8 @@ bool HtmlAnchorIndex::CanSearch(std::string_view tagName) {
     return tagName.find_first_of("<>") == std::string_view::npos;
 }
 
-bool HtmlAnchorIndex::MayHoldMarkers(std::string_view content) {
-    return content.find(kHtmlNameAttribute) != std::string_view::npos ||
-           content.find(kHtmlAnchorClosing) != std::string_view::npos;
-}
-
 HtmlAnchorIndex::HtmlAnchorIndex(std::string_view text, const std::vector<std::string>& tagNames)
-    : tags_(tagNames.size()), firstUnreplaced_(tagNames.size(), 0) {
+    : tags_(tagNames.size()), size_(text.size()) {
     std::unordered_map<std::string_view, std::size_t> byName;
     for (std::size_t i = 0; i < tagNames.size(); ++i) {
         if (CanSearch(tagNames[i])) byName.emplace(tagNames[i], i);
@@ -74,26 +71,27 @@ HtmlAnchorIndex::HtmlAnchorIndex(std::string_view text, const std::vector<std::s
     }
 }
 
-BookmarkSearch HtmlAnchorIndex::Find(std::size_t tagName, const EditedText& text) {
+std::optional<FoundBookmark> HtmlAnchorIndex::Find(
+    std::size_t tagName, const std::map<std::size_t, std::size_t>& taken) const {
+    const auto isTaken = [&](std::size_t offset) {
+        const auto after = taken.upper_bound(offset);
+        return after != taken.begin() && offset < std::prev(after)->second;
+    };
     const std::vector<SearchTag>& tags = tags_[tagName];
-    const std::size_t first = FirstRemainingMarker(tags, firstUnreplaced_[tagName], text,
-                                                   [](const SearchTag& t) { return t.offset; });
-    firstUnreplaced_[tagName] = first;
-    if (first == tags.size()) return BookmarkSearch::NotFound();
-    const SearchTag& tag = tags[first];
-    if (!text.IsIntact(tag.checkedFrom, tag.end)) return BookmarkSearch::Undecided();
-    // Only the first search tag is tried.
-    if (!tag.inAnchor) return BookmarkSearch::NotFound();
-
-    const auto self = [](std::size_t offset) { return offset; };
-    const std::size_t c = FirstRemainingMarker(
-        closingTags_, FirstMarkerFrom(closingTags_, tag.end, self), text, self);
-    if (c == closingTags_.size()) return BookmarkSearch::Found(tag.end, text.Unedited().size());
-    const std::size_t closing = closingTags_[c];
-    if (!text.IsIntact(closing, closing + kHtmlAnchorClosing.size())) {
-        return BookmarkSearch::Undecided();
+    // Only the first search tag is tried; one that doesn't stand in an
+    // anchor start tag but inside a content already taken is gone by then.
+    auto first = tags.begin();
+    if (first != tags.end() && !first->inAnchor) {
+        first = std::find_if(tags.begin(), tags.end(),
+                             [&](const SearchTag& t) { return !isTaken(t.offset); });
     }
-    return BookmarkSearch::Found(tag.end, closing);
+    if (first == tags.end() || !first->inAnchor) return std::nullopt;
+    const SearchTag& tag = *first;
+    const std::size_t c =
+        FirstMarkerFrom(closingTags_, tag.end, [](std::size_t offset) { return offset; });
+    if (c == closingTags_.size()) return FoundBookmark{tag.checkedFrom, tag.end, size_, size_};
+    const std::size_t closing = closingTags_[c];
+    return FoundBookmark{tag.checkedFrom, tag.end, closing, closing + kHtmlAnchorClosing.size()};
 }
 
 }  // namespace rendalix::document

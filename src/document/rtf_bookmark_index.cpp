@@ -8,8 +8,6 @@ namespace rendalix::document {
 
 namespace {
 
-constexpr std::string_view kKeywordStem = "\\bkmk";
-
 std::string_view WithoutTrailingBlanks(std::string_view text) {
     while (!text.empty() && IsRtfBlank(text.back())) text.remove_suffix(1);
     return text;
@@ -65,10 +63,6 @@ bool RtfBookmarkIndex::CanSearch(std::string_view name) {
     return name.find_first_of("{}") == std::string_view::npos;
 }
 
-bool RtfBookmarkIndex::MayHoldMarkers(std::string_view content) {
-    return content.find(kKeywordStem) != std::string_view::npos;
-}
-
 RtfBookmarkIndex::RtfBookmarkIndex(std::string_view text, const std::vector<std::string>& names)
     : startGroups_(names.size()), endGroups_(names.size()) {
     const NamesByCore byCore = SearchableNamesByCore(names);
@@ -96,24 +90,16 @@ RtfBookmarkIndex::RtfBookmarkIndex(std::string_view text, const std::vector<std:
     }
 }
 
-BookmarkSearch RtfBookmarkIndex::Find(std::size_t name, const EditedText& text) const {
-    const auto openOf = [](const Group& g) { return g.open; };
-
+std::optional<FoundBookmark> RtfBookmarkIndex::Find(std::size_t name) const {
     const std::vector<Group>& starts = startGroups_[name];
-    const std::size_t s = FirstRemainingMarker(starts, 0, text, openOf);
-    if (s == starts.size()) return BookmarkSearch::NotFound();
-    const Group& start = starts[s];
-    if (!text.IsIntact(start.open, start.end)) return BookmarkSearch::Undecided();
-
-    const std::vector<Group>& ends = endGroups_[name];
-    const std::size_t e =
-        FirstRemainingMarker(ends, FirstMarkerFrom(ends, start.end, openOf), text, openOf);
     // No end group after the first start group: a later start group can't
     // have one either, so the bookmark is not found.
-    if (e == ends.size()) return BookmarkSearch::NotFound();
-    const Group& end = ends[e];
-    if (!text.IsIntact(end.open, end.end)) return BookmarkSearch::Undecided();
-    return BookmarkSearch::Found(start.end, end.open);
+    if (starts.empty()) return std::nullopt;
+    const Group& start = starts.front();
+    const std::vector<Group>& ends = endGroups_[name];
+    const std::size_t e = FirstMarkerFrom(ends, start.end, [](const Group& g) { return g.open; });
+    if (e == ends.size()) return std::nullopt;
+    return FoundBookmark{start.open, start.end, ends[e].open, ends[e].end};
 }
 
 }  // namespace rendalix::document

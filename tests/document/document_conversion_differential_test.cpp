@@ -1,7 +1,10 @@
-// The fast conversion against the plain one (every entry rescanning the whole
-// document): random documents built from a few pieces so that names collide,
-// bookmarks nest, overlap, repeat and stay unterminated, and section lines
-// hold markers themselves.
+// The conversion against the plain one (every entry rescanning the whole
+// document, nothing kept, nothing escaped) and against what a conversion must
+// keep: random documents built from a few pieces so that names collide,
+// bookmarks nest, overlap, repeat and stay unterminated, cross groups, and
+// section lines hold markers, braces and tags themselves. Every result must
+// keep the document's structure, its markers and every described bookmark's
+// content; where the plain result already does, it must be that result.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -9,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "document/bookmark_filling.h"
+#include "document/conversion_properties.h"
 #include "document/document_conversion.h"
 #include "document/reference_conversion.h"
 
@@ -42,19 +45,21 @@ class Random {
 };
 
 // Names that collide: case variants, trailing and inner blanks, quotes, the
-// empty name; and, less often, names with the bytes that send an entry the
-// slow way (braces, brackets).
+// empty name; and, less often, names that no reader sees as a bookmark's
+// (braces, angle brackets), which the conversion leaves alone.
 const std::vector<std::string> kRtfNames = {"",   "A",     "a",  "B",   "AB",
                                             "A ", "A\r\n", " A", "A B", "\\A"};
-const std::vector<std::string> kRtfSlowNames = {"A}", "{B"};
-const std::vector<std::string> kHtmlNames = {"",   "A",   "a",   "B",  "Ab",
-                                             "aB", "A B", "A\"", "A=", "A\t"};
-const std::vector<std::string> kHtmlSlowNames = {"A>", "<A"};
+const std::vector<std::string> kRtfUnreadableNames = {"A}", "{B"};
+// (HTML: also the letters at both ends of the upper-casing.)
+const std::vector<std::string> kHtmlNames = {"",    "A",   "a",  "B",   "Ab", "aB",
+                                             "A B", "A\"", "A=", "A\t", "z",  "Za"};
+const std::vector<std::string> kHtmlUnreadableNames = {"A>", "<A"};
 
 const std::string& Name(Random& random, DocumentKind kind) {
-    const bool slow = random.OneIn(20);
-    if (kind == DocumentKind::Html) return random.Pick(slow ? kHtmlSlowNames : kHtmlNames);
-    return random.Pick(slow ? kRtfSlowNames : kRtfNames);
+    const bool unreadable = random.OneIn(20);
+    if (kind == DocumentKind::Html)
+        return random.Pick(unreadable ? kHtmlUnreadableNames : kHtmlNames);
+    return random.Pick(unreadable ? kRtfUnreadableNames : kRtfNames);
 }
 
 // The blanks between the pieces of a group; a tab breaks the group.
@@ -155,6 +160,9 @@ std::u16string SectionLine(Random& random, DocumentKind kind) {
                                                    "a&b", "\xE9",  ""};
     static const std::vector<std::string> risky = {
         "{", "}", "\\", "<", ">", "</a>", "\">", "name=\"A\">", "<a name=\"B\">", "</body>"};
+    if (random.OneIn(20)) {  // beyond one byte, and a zero
+        return std::u16string(u"\u20AC\U0001F600\uFFFF\u0000x", 6);
+    }
     if (random.Below(10) < 7) return Wide(random.Pick(plain));
     if (random.OneIn(3)) return Wide(random.Pick(risky));
     return Wide(kind == DocumentKind::Html ? HtmlPiece(random) : RtfPiece(random));
@@ -205,66 +213,109 @@ std::string Describe(const std::string& document, const BookmarkSectionMap& map)
     return text;
 }
 
-// Which ways of the fast conversion a run of random cases went.
-struct Paths {
-    int byIndexAlone = 0;  // replaced in two places or more, with one index and no scan
-    int reindexed = 0;     // indexed the edited text anew
-    int scanned = 0;       // searched an entry by scanning
+// Random RTF whose groups are balanced, with bookmark groups anywhere in
+// it, so that bookmarks cross group edges.
+std::string BalancedRtf(Random& random, int depth = 0) {
+    std::string out;
+    const std::size_t items = random.Below(6);
+    for (std::size_t i = 0; i < items; ++i) {
+        switch (random.Below(depth < 3 ? 6 : 4)) {
+            case 0:
+                out += RtfGroup(random, "\\bkmkstart", Name(random, DocumentKind::Rtf));
+                break;
+            case 1:
+                out += RtfGroup(random, "\\bkmkend", Name(random, DocumentKind::Rtf));
+                break;
+            case 2: {
+                static const std::vector<std::string> text = {
+                    "x", "\\b ", "\\{", "\\}", "\\\\", "\\'7b", "\\bin1 }", "\\par\r\n"};
+                out += random.Pick(text);
+                break;
+            }
+            case 3:
+                out += " ";
+                break;
+            default:
+                out += "{" + BalancedRtf(random, depth + 1) + "}";
+        }
+    }
+    return depth == 0 ? "{\\rtf1 " + out + "}" : out;
+}
+
+std::string Describe(const std::string& document, const BookmarkSectionMap& map,
+                     std::u16string_view general) {
+    std::string text = Describe(document, map);
+    std::string bytes;
+    for (char16_t c : general) bytes += static_cast<char>(c);
+    return text + "\ngeneral properties: \"" + Printable(bytes) + "\"";
+}
+
+// How many random cases the plain result could be compared with, and how
+// many broke a property in the plain result.
+struct Counts {
+    int compared = 0;
+    int plainUnsound = 0;
 };
 
-void ExpectSameAsRescanning(DocumentKind kind, unsigned seed, Paths& paths) {
+// One case: the result keeps every property, and equals the plain result
+// where that keeps them too.
+bool CheckCase(const std::string& document, DocumentKind kind, const BookmarkSectionMap& map,
+               const std::u16string& general, int i, Counts& counts) {
+    const std::string actual = ConvertDocumentText(document, kind, map, general);
+    for (const std::string& violation :
+         properties::Violations(document, kind, map, general, actual)) {
+        ADD_FAILURE() << "case " << i << ": " << violation << "\n"
+                      << Describe(document, map, general) << "\nresult: \"" << Printable(actual)
+                      << "\"";
+        return false;
+    }
+    const std::string plain = reference::ConvertDocumentText(document, kind, map, general);
+    if (!properties::PlainResultIsSound(document, kind, map, general, plain)) {
+        ++counts.plainUnsound;
+        return true;
+    }
+    ++counts.compared;
+    if (actual != plain) {
+        ADD_FAILURE() << "case " << i << " differs from the plain result, which is sound\n"
+                      << Describe(document, map, general) << "\nexpected: \"" << Printable(plain)
+                      << "\"\nactual:   \"" << Printable(actual) << "\"";
+        return false;
+    }
+    return true;
+}
+
+void CheckRandomCases(DocumentKind kind, unsigned seed, bool balanced) {
     Random random(seed);
+    Counts counts;
     for (int i = 0; i < kRandomCases; ++i) {
-        const std::string document = Document(random, kind);
+        const std::string document = balanced ? BalancedRtf(random) : Document(random, kind);
         const BookmarkSectionMap map = Map(random, kind);
         const std::u16string general = SectionLine(random, kind);
-
-        std::string expected = document;
-        reference::FillBookmarksByRescanning(expected, kind, map);
-        const FilledBookmarks filled = FillBookmarkContents(document, kind, map);
-        const std::string actual = filled.text.Joined();
-        if (actual != expected) {
-            ADD_FAILURE() << "case " << i << " filled differently\n"
-                          << Describe(document, map) << "\nexpected: \"" << Printable(expected)
-                          << "\"\nactual:   \"" << Printable(actual) << "\"";
-            return;
-        }
-        const std::string converted = ConvertDocumentText(document, kind, map, general);
-        if (converted != reference::ConvertDocumentText(document, kind, map, general)) {
-            ADD_FAILURE() << "case " << i << " converted differently\n" << Describe(document, map);
-            return;
-        }
-
-        if (filled.scans == 0 && filled.indexBuilds == 1 && filled.text.Pieces().size() > 3) {
-            ++paths.byIndexAlone;
-        }
-        if (filled.indexBuilds > 1) ++paths.reindexed;
-        if (filled.scans > 0) ++paths.scanned;
+        if (!CheckCase(document, kind, map, general, i, counts)) return;
     }
+    ::testing::Test::RecordProperty("compared_with_plain", counts.compared);
+    ::testing::Test::RecordProperty("plain_unsound", counts.plainUnsound);
+    // Both sides must be met often enough for the comparison to mean something.
+    EXPECT_GT(counts.compared, kRandomCases / 10);
+    EXPECT_GT(counts.plainUnsound, kRandomCases / 20);
 }
 
-// Every way must be taken often enough for the comparison to mean something.
-void ExpectEveryPathTaken(const Paths& paths) {
-    EXPECT_GT(paths.byIndexAlone, kRandomCases / 20);
-    EXPECT_GT(paths.reindexed, kRandomCases / 100);
-    EXPECT_GT(paths.scanned, kRandomCases / 100);
+TEST(DocumentConversionDifferential, RtfKeepsWhatTheDocumentHolds) {
+    CheckRandomCases(DocumentKind::Rtf, 20240601, false);
 }
 
-TEST(DocumentConversionDifferential, RtfGivesTheBytesOfRescanning) {
-    Paths paths;
-    ExpectSameAsRescanning(DocumentKind::Rtf, 20240601, paths);
-    ExpectEveryPathTaken(paths);
+TEST(DocumentConversionDifferential, BalancedRtfStaysBalancedWithBookmarksAcrossGroups) {
+    CheckRandomCases(DocumentKind::Rtf, 20240603, true);
 }
 
-TEST(DocumentConversionDifferential, HtmlGivesTheBytesOfRescanning) {
-    Paths paths;
-    ExpectSameAsRescanning(DocumentKind::Html, 20240602, paths);
-    ExpectEveryPathTaken(paths);
+TEST(DocumentConversionDifferential, HtmlKeepsWhatTheDocumentHolds) {
+    CheckRandomCases(DocumentKind::Html, 20240602, false);
 }
 
 // A template of many bookmarks with ordinary names and section lines
-// (backslashes and quotes included) is indexed once and never rescanned.
-TEST(DocumentConversionDifferential, OrdinaryTemplatesAreIndexedOnceAndNeverRescanned) {
+// (backslashes, quotes, ampersands, balanced braces included) converts as the
+// plain way does.
+TEST(DocumentConversionDifferential, OrdinaryTemplatesConvertAsThePlainWayDoes) {
     for (DocumentKind kind : {DocumentKind::Rtf, DocumentKind::Html}) {
         SCOPED_TRACE(kind == DocumentKind::Rtf ? "RTF" : "HTML");
         std::string document = kind == DocumentKind::Rtf ? "{\\rtf1 " : "<html><body>";
@@ -275,85 +326,11 @@ TEST(DocumentConversionDifferential, OrdinaryTemplatesAreIndexedOnceAndNeverResc
                             ? "{\\*\\bkmkstart " + name + "}old{\\*\\bkmkend " + name + "}\\par\r\n"
                             : "<p><a name=\"" + name + "\">old</a></p>\r\n";
             map[Wide(name)] = {u"Bookmark=" + Wide(name), u"File=C:\\pics\\a.bmp",
-                               u"Caption=\"x & y\""};
+                               u"Caption=\"x & y\"", u"Format={0:N2}"};
         }
         document += kind == DocumentKind::Rtf ? "}" : "</body></html>";
-
-        const FilledBookmarks filled = FillBookmarkContents(document, kind, map);
-        EXPECT_EQ(filled.indexBuilds, 1u);
-        EXPECT_EQ(filled.scans, 0u);
-        std::string expected = document;
-        reference::FillBookmarksByRescanning(expected, kind, map);
-        EXPECT_EQ(filled.text.Joined(), expected);
-    }
-}
-
-// What sends an entry the slow way, and what makes the index be built anew.
-TEST(DocumentConversionDifferential, NamesAndContentsTheIndexCantHandleCostOnePassEach) {
-    struct Case {
-        const char* what;
-        DocumentKind kind;
-        std::string document;
-        BookmarkSectionMap map;
-        std::size_t indexBuilds;
-        std::size_t scans;
-    };
-    const std::string rtf =
-        "{{\\*\\bkmkstart A}a{\\*\\bkmkend A}{\\*\\bkmkstart B}b{\\*\\bkmkend B}"
-        "{\\*\\bkmkstart C}c{\\*\\bkmkend C}}";
-    const std::string html = "<a name=\"A\">a</a><a name=\"B\">b</a><a name=\"C\">c</a></body>";
-    const Case cases[] = {
-        {"RTF: a name holding a brace is scanned",
-         DocumentKind::Rtf,
-         rtf,
-         {{u"A", {u"1"}}, {u"B}", {u"2"}}, {u"C", {u"3"}}},
-         2,
-         1},
-        {"RTF: content holding a bookmark keyword",
-         DocumentKind::Rtf,
-         rtf,
-         {{u"A", {u"{\\*\\bkmkstart C}"}}, {u"B", {u"2"}}, {u"C", {u"3"}}},
-         2,
-         0},
-        {"RTF: braces and backslashes alone in content",
-         DocumentKind::Rtf,
-         rtf,
-         {{u"A", {u"{\\b}"}}, {u"B", {u"C:\\x"}}, {u"C", {u"3"}}},
-         1,
-         0},
-        {"HTML: a search tag holding '>' is scanned",
-         DocumentKind::Html,
-         html,
-         {{u"A", {u"1"}}, {u"B>", {u"2"}}, {u"C", {u"3"}}},
-         2,
-         1},
-        {"HTML: content holding </a>",
-         DocumentKind::Html,
-         html,
-         {{u"A", {u"</a>"}}, {u"B", {u"2"}}, {u"C", {u"3"}}},
-         2,
-         0},
-        {"HTML: content holding a name attribute",
-         DocumentKind::Html,
-         html,
-         {{u"A", {u"name=\"C\">"}}, {u"B", {u"2"}}, {u"C", {u"3"}}},
-         2,
-         0},
-        {"HTML: tags and ampersands alone in content",
-         DocumentKind::Html,
-         html,
-         {{u"A", {u"<b>x</b> & y"}}, {u"B", {u"2"}}, {u"C", {u"3"}}},
-         1,
-         0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const FilledBookmarks filled = FillBookmarkContents(c.document, c.kind, c.map);
-        EXPECT_EQ(filled.indexBuilds, c.indexBuilds);
-        EXPECT_EQ(filled.scans, c.scans);
-        std::string expected = c.document;
-        reference::FillBookmarksByRescanning(expected, c.kind, c.map);
-        EXPECT_EQ(filled.text.Joined(), expected);
+        EXPECT_EQ(ConvertDocumentText(document, kind, map, u"[g;]"),
+                  reference::ConvertDocumentText(document, kind, map, u"[g;]"));
     }
 }
 

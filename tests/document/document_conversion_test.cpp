@@ -71,13 +71,13 @@ TEST(DocumentConversion, FillsBookmarksAndInsertsTheGeneralPropertiesBlock) {
          u"",
          "{\\*\\bkmkstart B}[2;]{\\*\\bkmkend B}{\\*\\bkmkstart A}[1;]{\\*\\bkmkend A}" +
              RtfBlock("") + "}"},
-        {"a later entry sees what an earlier one wrote, nothing is escaped",
+        {"groups in a section line are written as they stand, and no entry looks into them",
          DocumentKind::Rtf,
          "{\\*\\bkmkstart A}a{\\*\\bkmkend A}}",
-         {{u"A", {u"{\\*\\bkmkstart B}q{\\*\\bkmkend B}"}}, {u"B", {u"\\b}"}}},
-         u"{\\}",
-         "{\\*\\bkmkstart A}[{\\*\\bkmkstart B}[\\b};]{\\*\\bkmkend B};]{\\*\\bkmkend A}" +
-             RtfBlock("{\\}") + "}"},
+         {{u"A", {u"{\\*\\bkmkstart B}q{\\*\\bkmkend B}"}}, {u"B", {u"b"}}},
+         u"[{\\}]",
+         "{\\*\\bkmkstart A}[{\\*\\bkmkstart B}q{\\*\\bkmkend B};]{\\*\\bkmkend A}" +
+             RtfBlock("[\\{\\}]") + "}"},
         {"existing GENERAL_PROPERTIES is filled and a second block added",
          DocumentKind::Rtf,
          "{\\*\\bkmkstart GENERAL_PROPERTIES}old{\\*\\bkmkend GENERAL_PROPERTIES}}",
@@ -111,7 +111,7 @@ TEST(DocumentConversion, FillsBookmarksAndInsertsTheGeneralPropertiesBlock) {
          "<body><a name=\"PIC\">old</a></body></body>",
          {{u"PIC", {u"a<b", u"c&d"}}},
          u"[x&y;]",
-         "<body><a name=\"PIC\">[a<b;c&d;]</a>" + HtmlBlock("[x&y;]") + "</body></body>"},
+         "<body><a name=\"PIC\">[a&lt;b;c&d;]</a>" + HtmlBlock("[x&y;]") + "</body></body>"},
         {"HTML without </body> gets the block at its end",
          DocumentKind::Html,
          "<p>x</p>",
@@ -147,7 +147,7 @@ TEST(DocumentConversion, FillsBookmarksAndInsertsTheGeneralPropertiesBlock) {
          "<a name=\"P\">old</body>",
          {{u"P", {u"1"}}},
          u"[g]",
-         "<a name=\"P\">[1;]" + HtmlBlock("[g]")},
+         "<a name=\"P\">[1;]</a>" + HtmlBlock("[g]")},
         {"HTML characters above Latin-1 become references",
          DocumentKind::Html,
          "<a name=\"P\"></a></body>",
@@ -168,37 +168,116 @@ TEST(DocumentConversion, FillsBookmarksAndInsertsTheGeneralPropertiesBlock) {
     }
 }
 
-// Every entry's line is the bookmark of the key that must come next, and the
-// entries go into the map in another order: the bookmarks nest all the way
-// down only when the conversion applies the keys in ascending unsigned code
-// units, case-sensitively, a prefix first.
-TEST(BookmarkSectionMap, OrdersKeysByUnsignedCodeUnits) {
-    const std::vector<std::string> keysInOrder = {"B", "a", "ab", "b", "\xE9"};
-    const auto wide = [](const std::string& bytes) {
-        std::u16string text;
-        for (const char byte : bytes)
-            text += static_cast<char16_t>(static_cast<unsigned char>(byte));
-        return text;
+// The bookmarks a map describes are filled without cutting the document off
+// or losing a bookmark: what the replaced bytes held of the document's
+// structure moves just outside the bookmark, and inserted text is escaped
+// where it would change that structure.
+TEST(DocumentConversion, KeepsTheDocumentWhole) {
+    const BookmarkSectionMap a{{u"A", {u"1"}}};
+    const BookmarkSectionMap ab{{u"A", {u"1"}}, {u"B", {u"2"}}};
+    const ConversionCase cases[] = {
+        // Bookmarks across groups.
+        {"a group that the content closes is closed before the bookmark", DocumentKind::Rtf,
+         "{{{\\*\\bkmkstart A}x}{\\*\\bkmkend A}}", a, u"",
+         "{{}{\\*\\bkmkstart A}[1;]{\\*\\bkmkend A}" + RtfBlock("") + "}"},
+        {"a group that the content opens is opened after the bookmark, whole groups go",
+         DocumentKind::Rtf,
+         "{\\rtf1 {\\*\\bkmkstart INTRO}{\\listtext 1.}\\pard\\plain{\\b "
+         "INTRO{\\*\\bkmkend INTRO}DUCTION}\\par}",
+         {{u"INTRO", {u"x"}}},
+         u"",
+         "{\\rtf1 {\\*\\bkmkstart INTRO}[x;]{\\*\\bkmkend INTRO}{DUCTION}\\par" + RtfBlock("") +
+             "}"},
+        {"a content that closes one group and opens another goes whole", DocumentKind::Rtf,
+         "{{a{\\*\\bkmkstart A}x}{y{\\*\\bkmkend A}b}}", a, u"",
+         "{{a{\\*\\bkmkstart A}[1;]{\\*\\bkmkend A}b}" + RtfBlock("") + "}"},
+        {"braces escaped or inside binary data are no structure", DocumentKind::Rtf,
+         "{{\\*\\bkmkstart A}\\}\\bin2 {{{\\*\\bkmkend A}}", a, u"",
+         "{{\\*\\bkmkstart A}[1;]{\\*\\bkmkend A}" + RtfBlock("") + "}"},
+        {"a bookmark whose group RTF readers don't see is left alone", DocumentKind::Rtf,
+         "{{\\*\\bkmkstart A}x\\{\\*\\bkmkend A}}}", a, u"",
+         "{{\\*\\bkmkstart A}x\\{\\*\\bkmkend A}}" + RtfBlock("") + "}"},
+        // Bookmarks that nest and overlap.
+        {"a nested bookmark comes after the one around it, both filled", DocumentKind::Rtf,
+         "{{\\*\\bkmkstart A}a{\\*\\bkmkstart B}b{\\*\\bkmkend B}{\\*\\bkmkend A}}", ab, u"",
+         "{{\\*\\bkmkstart A}[1;]{\\*\\bkmkend A}{\\*\\bkmkstart B}[2;]{\\*\\bkmkend B}" +
+             RtfBlock("") + "}"},
+        {"overlapping bookmarks are both filled, whatever the map order", DocumentKind::Rtf,
+         "{{\\*\\bkmkstart B}b{\\*\\bkmkstart A}a{\\*\\bkmkend B}{\\*\\bkmkend A}}", ab, u"",
+         "{{\\*\\bkmkstart B}[2;]{\\*\\bkmkend B}{\\*\\bkmkstart A}[1;]{\\*\\bkmkend A}" +
+             RtfBlock("") + "}"},
+        {"a start group in the content moves after the bookmark", DocumentKind::Rtf,
+         "{{\\*\\bkmkstart A}a{\\*\\bkmkstart B}b{\\*\\bkmkend A}c{\\*\\bkmkend B}}", a, u"",
+         "{{\\*\\bkmkstart A}[1;]{\\*\\bkmkend A}{\\*\\bkmkstart B}c{\\*\\bkmkend B}" +
+             RtfBlock("") + "}"},
+        {"an end group whose start lies before moves before the bookmark", DocumentKind::Rtf,
+         "{{\\*\\bkmkstart B}b{\\*\\bkmkstart A}a{\\*\\bkmkend B}{\\*\\bkmkend A}}", a, u"",
+         "{{\\*\\bkmkstart B}b{\\*\\bkmkend B}{\\*\\bkmkstart A}[1;]{\\*\\bkmkend A}" +
+             RtfBlock("") + "}"},
+        {"the block goes after a bookmark group that holds the last brace",
+         DocumentKind::Rtf,
+         "x{\\*\\bkmkend Z}",
+         {},
+         u"",
+         "x{\\*\\bkmkend Z}" + RtfBlock("")},
+        {"the block goes before binary data cut off at the end",
+         DocumentKind::Rtf,
+         "x{\\bin9 ",
+         {},
+         u"",
+         "x{" + RtfBlock("") + "\\bin9 "},
+        // Inserted text.
+        {"RTF: unmatched braces and \\bin are escaped, the rest stays",
+         DocumentKind::Rtf,
+         "{{\\*\\bkmkstart A}x{\\*\\bkmkend A}}",
+         {{u"A", {u"a}b", u"{0:N2}", u"C:\\Reports", u"\\bin5 {{"}}},
+         u"\\",
+         "{{\\*\\bkmkstart A}[a\\}b;{0:N2};C:\\Reports;\\\\bin5 \\{\\{;]{\\*\\bkmkend A}" +
+             RtfBlock("\\\\") + "}"},
+        {"HTML: anchors, comments and swallowing tags are escaped, the rest stays",
+         DocumentKind::Html,
+         "<a name=\"A\">x</a></body>",
+         {{u"A",
+           {u"</a>", u"<A href=x>", u"<!--", u"<script>", u"<TITLE>", u"<b>x</b> & y", u"x<br"}}},
+         u"<a",
+         "<a name=\"A\">[&lt;/a>;&lt;A href=x>;&lt;!--;&lt;script>;&lt;TITLE>;<b>x</b> & "
+         "y;x&lt;br;]</a>" +
+             HtmlBlock("&lt;a") + "</body>"},
+        {"HTML: an anchor start tag in the content follows the anchor, closed", DocumentKind::Html,
+         "<a name=\"A\">a<A NAME=\"x\">b<a name=\"B\">c</a></body>", ab, u"",
+         "<a name=\"A\">[1;]</a><A NAME=\"x\"></a><a name=\"B\">[2;]</a>" + HtmlBlock("") +
+             "</body>"},
+        {"HTML: an anchor without </a> is closed before the block after it", DocumentKind::Html,
+         "<a name=\"A\">old", a, u"g", "<a name=\"A\">[1;]</a>" + HtmlBlock("g")},
+        {"HTML: an anchor without </a> after the block stays open", DocumentKind::Html,
+         "</body><a name=\"A\">old", a, u"g", HtmlBlock("g") + "</body><a name=\"A\">[1;]"},
+        {"HTML: the block goes before a </body> the document holds, not one inserted",
+         DocumentKind::Html,
+         "<a name=\"A\">x</a></body>",
+         {{u"A", {u"</body>"}}},
+         u"",
+         "<a name=\"A\">[</body>;]</a>" + HtmlBlock("") + "</body>"},
     };
-    BookmarkSectionMap map;
-    for (const std::size_t i : {3, 0, 4, 2, 1}) {
-        const bool last = i + 1 == keysInOrder.size();
-        const std::string& next = last ? keysInOrder[i] : keysInOrder[i + 1];
-        map.emplace(
-            wide(keysInOrder[i]),
-            std::vector{
-                wide(last ? "end" : "{\\*\\bkmkstart " + next + "}{\\*\\bkmkend " + next + "}")});
+    for (const ConversionCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ConvertDocumentText(c.document, c.kind, c.map, c.generalProperties), c.expected);
     }
+}
+
+// An HTML anchor is looked for by its upper-cased name, so keys that differ
+// only in letter case name the same anchor. The map walks its keys in
+// ascending unsigned code units ("A" before "a"), and the later key's lines
+// are the ones the anchor keeps.
+TEST(BookmarkSectionMap, OrdersKeysByUnsignedCodeUnits) {
+    BookmarkSectionMap map;
+    map.emplace(u"a", std::vector<std::u16string>{u"lower"});
+    map.emplace(u"A", std::vector<std::u16string>{u"upper"});
+    map.emplace(u"\u00e9", std::vector<std::u16string>{u"e-acute"});
 
     const std::string converted =
-        ConvertDocumentText("{\\*\\bkmkstart B}{\\*\\bkmkend B}}", DocumentKind::Rtf, map, u"");
+        ConvertDocumentText("<a name=\"A\">x</a>", DocumentKind::Html, map, u"");
 
-    std::string nested = "end";
-    for (std::size_t i = keysInOrder.size(); i-- > 0;) {
-        nested = "{\\*\\bkmkstart " + keysInOrder[i] + "}[" + nested + ";]{\\*\\bkmkend " +
-                 keysInOrder[i] + "}";
-    }
-    EXPECT_EQ(converted, nested + RtfBlock("") + "}");
+    EXPECT_EQ(converted, "<a name=\"A\">[lower;]</a>" + HtmlBlock(""));
 }
 
 }  // namespace

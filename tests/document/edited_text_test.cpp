@@ -59,18 +59,18 @@ TEST(EditedText, TellsWhichBytesAReplacementTouched) {
     ASSERT_TRUE(text.Replace(3, 6, std::move(x)));
     ASSERT_TRUE(text.Replace(8, 8, std::move(y)));
 
-    EXPECT_EQ(text.ReplacedRangeEnd(2), std::string::npos);
-    EXPECT_EQ(text.ReplacedRangeEnd(3), 6u);
-    EXPECT_EQ(text.ReplacedRangeEnd(5), 6u);
-    EXPECT_EQ(text.ReplacedRangeEnd(6), std::string::npos);
-    EXPECT_EQ(text.ReplacedRangeEnd(8), std::string::npos);
-
     EXPECT_TRUE(text.IsIntact(0, 3));
     EXPECT_FALSE(text.IsIntact(2, 4));
     EXPECT_FALSE(text.IsIntact(5, 7));
     EXPECT_TRUE(text.IsIntact(6, 8));   // "y" stands after them
     EXPECT_TRUE(text.IsIntact(8, 10));  // "y" stands before them
     EXPECT_FALSE(text.IsIntact(7, 9));  // "y" stands between "7" and "8"
+
+    // Where untouched bytes stand in the edited text.
+    EXPECT_EQ(text.EditedOffset(2), 2u);
+    EXPECT_EQ(text.EditedOffset(7), 5u);
+    EXPECT_EQ(text.EditedOffset(8), 7u);  // after "y"
+    EXPECT_EQ(text.EditedOffset(10), 9u);
 }
 
 }  // namespace

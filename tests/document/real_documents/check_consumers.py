@@ -1,0 +1,278 @@
+#!/usr/bin/python3
+"""Converts real documents as templates and has real readers open the results.
+
+Every document of this folder becomes a template with a bookmark section for
+each bookmark (RTF) or upper-case anchor (HTML) it holds, with section lines
+that hold braces, "\\bin", "</a>" and "<" on purpose. rendalix-convert
+converts them; then
+  - RTF: LibreOffice reads the template document and the result (flat ODF);
+    every bookmark of the original and GENERAL_PROPERTIES must be a bookmark
+    of the result, every described bookmark must show its lines, and the text
+    outside the described bookmarks must be the original's;
+  - HTML: html5lib (the HTML5 parsing algorithm) reads both; the same checks
+    for anchors.
+
+Usage: check_consumers.py RENDALIX_CONVERT [DOCUMENT...]
+Prints one line per document and exits 1 when a check fails.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TEXT_NS = "urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+OFFICE_NS = "urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+
+# Section lines, as written in the description file, and the text a reader
+# shows for each.
+RTF_LINES = [
+    ("Field=Invoice.Total", "Field=Invoice.Total"),
+    ("Note=a } b", "Note=a } b"),
+    ("Open=x { y", "Open=x { y"),
+    ("Group={0:N2}", "Group=0:N2"),
+    ("Raw=\\bin5 xyz", "Raw=\\bin5 xyz"),
+]
+HTML_LINES = [
+    ("Field=Invoice.Total", "Field=Invoice.Total"),
+    ("Note=</a> ends here", "Note=</a> ends here"),
+    ("Link=<a href=x>y", "Link=<a href=x>y"),
+    ("Cmp=a<b", "Cmp=a<b"),
+    ("Sum=1 & 2", "Sum=1 & 2"),
+]
+
+
+def shown_content(lines):
+    return "[" + "".join(shown + ";" for _, shown in lines) + "]"
+
+
+def rtf_bookmarks(data):
+    return sorted(set(re.findall(rb"\{\\\*\\bkmkstart ([A-Za-z0-9_]+)\}", data)))
+
+
+def html_anchors(data):
+    return sorted(set(re.findall(rb'<a name="([A-Z0-9_]+)">', data)))
+
+
+def write_template(folder, document, names, kind):
+    base = os.path.basename(document)
+    shutil.copy(document, os.path.join(folder, base))
+    lines = RTF_LINES if kind == "rtf" else HTML_LINES
+    ini = ["[General]", "ReportType=Polish" + ("RTF" if kind == "rtf" else "HTML"),
+           "Title=Real document", "[FileNames]", "TemplateRTF=" + base]
+    for name in names:
+        ini.append("[" + name.decode() + "]")
+        ini.extend(line for line, _ in lines)
+    path = os.path.join(folder, base + ".ini")
+    with open(path, "w", encoding="utf-8", newline="\r\n") as f:
+        f.write("\n".join(ini) + "\n")
+    return path
+
+
+def convert(rendalix, ini, out):
+    run = subprocess.run([rendalix, "-o", out, ini], capture_output=True, text=True)
+    if run.returncode != 0 or "converted successfully" not in run.stdout:
+        raise Failure("rendalix-convert: " + run.stdout + run.stderr)
+
+
+class Failure(Exception):
+    pass
+
+
+# --- RTF through LibreOffice -------------------------------------------------
+
+def libreoffice_read(documents, work):
+    """Converts the documents to flat ODF in one LibreOffice run."""
+    profile = "file://" + os.path.join(work, "profile")
+    out = os.path.join(work, "fodt")
+    run = subprocess.run(
+        ["soffice", "-env:UserInstallation=" + profile, "--headless", "--convert-to", "fodt",
+         "--outdir", out] + documents, capture_output=True, text=True, timeout=600)
+    if run.returncode != 0:
+        raise Failure("soffice failed: " + run.stdout + run.stderr)
+    return out
+
+
+def odf_events(fodt):
+    """The document body as a list of ("text", s) and ("start"/"end", name)."""
+    body = ET.parse(fodt).getroot().find("{%s}body" % OFFICE_NS)
+    events = []
+
+    def walk(element, in_paragraph=False):
+        tag = element.tag.split("}")[-1]
+        in_paragraph = in_paragraph or tag in ("p", "h")
+        if element.tag.startswith("{%s}" % TEXT_NS):
+            name = element.get("{%s}name" % TEXT_NS)
+            if tag == "bookmark-start":
+                events.append(("start", name))
+            elif tag == "bookmark-end":
+                events.append(("end", name))
+            elif tag == "bookmark":
+                events.append(("start", name))
+                events.append(("end", name))
+            elif tag == "s":
+                events.append(("text", " " * int(element.get("{%s}c" % TEXT_NS, "1"))))
+            elif tag == "tab":
+                events.append(("text", "\t"))
+            elif tag == "line-break":
+                events.append(("text", "\n"))
+        if element.text and in_paragraph:
+            events.append(("text", element.text))
+        for child in element:
+            walk(child, in_paragraph)
+            if child.tail and in_paragraph:
+                events.append(("text", child.tail))
+        if tag in ("p", "h"):
+            events.append(("text", "\n"))
+
+    walk(body)
+    return events
+
+
+def text_inside(events, name):
+    inside = False
+    text = ""
+    for kind, value in events:
+        if kind == "start" and value == name:
+            inside = True
+        elif kind == "end" and value == name:
+            return text
+        elif kind == "text" and inside:
+            text += value
+    return None
+
+
+def text_outside(events, names):
+    open_names = set()
+    text = ""
+    for kind, value in events:
+        if kind == "start" and value in names:
+            open_names.add(value)
+        elif kind == "end":
+            open_names.discard(value)
+        elif kind == "text" and not open_names:
+            text += value
+    # Paragraphs left empty (the GENERAL_PROPERTIES block may open one) don't
+    # count.
+    return "\n".join(line for line in text.split("\n") if line.strip())
+
+
+def check_described(original, result, described, expected_text, what):
+    names_before = {v for k, v in original if k == "start"}
+    names_after = {v for k, v in result if k == "start"}
+    missing = names_before - names_after
+    if missing:
+        raise Failure("%s lost: %s" % (what, ", ".join(sorted(missing))))
+    if "GENERAL_PROPERTIES" not in names_after:
+        raise Failure("no GENERAL_PROPERTIES " + what)
+    for name in described:
+        shown = text_inside(result, name)
+        if shown != expected_text:
+            raise Failure("%s %s shows %r, not %r" % (what, name, shown, expected_text))
+    replaced = set(described) | {"GENERAL_PROPERTIES"}
+    before = text_outside(original, replaced)
+    after = text_outside(result, replaced)
+    if before != after:
+        raise Failure("the text outside the described %ss changed:\n%r\n%r" %
+                      (what, before[:300], after[:300]))
+
+
+# --- HTML through html5lib ---------------------------------------------------
+
+def html_events(path):
+    import html5lib
+    with open(path, "rb") as f:
+        tree = html5lib.parse(f.read(), namespaceHTMLElements=False)
+    events = []
+
+    def walk(element):
+        name = element.get("name") if element.tag == "a" else None
+        if name is not None:
+            events.append(("start", name))
+        if isinstance(element.tag, str) and element.text:
+            events.append(("text", element.text))
+        for child in element:
+            walk(child)
+            if child.tail:
+                events.append(("text", child.tail))
+        if name is not None:
+            events.append(("end", name))
+
+    walk(tree.find("body"))
+    return events
+
+
+# --- the run -----------------------------------------------------------------
+
+def main(argv):
+    if len(argv) < 2:
+        print(__doc__)
+        return 2
+    rendalix = os.path.abspath(argv[1])
+    documents = argv[2:] or sorted(
+        os.path.join(HERE, f) for f in os.listdir(HERE) if f.endswith((".rtf", ".html")))
+    if shutil.which("soffice") is None:
+        print("check_consumers: soffice not found (scripts/setup installs "
+              "libreoffice-writer-nogui)")
+        return 1
+
+    failures = 0
+    with tempfile.TemporaryDirectory(prefix="rendalix-consumers-") as work:
+        jobs = []
+        for document in documents:
+            kind = "rtf" if document.lower().endswith(".rtf") else "html"
+            with open(document, "rb") as f:
+                data = f.read()
+            names = rtf_bookmarks(data) if kind == "rtf" else html_anchors(data)
+            folder = os.path.join(work, os.path.basename(document) + ".d")
+            os.makedirs(folder)
+            out = os.path.join(folder, "out")
+            ini = write_template(folder, document, names, kind)
+            try:
+                convert(rendalix, ini, out)
+            except Failure as failure:
+                print("FAIL %s: %s" % (os.path.basename(document), failure))
+                failures += 1
+                continue
+            result = os.path.join(out, os.path.basename(document).upper())
+            jobs.append((document, kind, [n.decode() for n in names], result))
+
+        rtf_jobs = [j for j in jobs if j[1] == "rtf"]
+        fodt = None
+        if rtf_jobs:
+            # Original and result side by side, each under a name of its own.
+            inputs = []
+            for document, _, _, result in rtf_jobs:
+                stem = os.path.basename(document)[:-4]
+                for suffix, path in (("-original", document), ("-converted", result)):
+                    copy = os.path.join(work, stem + suffix + ".rtf")
+                    shutil.copy(path, copy)
+                    inputs.append(copy)
+            fodt = libreoffice_read(inputs, work)
+
+        for document, kind, names, result in jobs:
+            base = os.path.basename(document)
+            try:
+                if kind == "rtf":
+                    stem = base[:-4]
+                    original = odf_events(os.path.join(fodt, stem + "-original.fodt"))
+                    converted = odf_events(os.path.join(fodt, stem + "-converted.fodt"))
+                    check_described(original, converted, names, shown_content(RTF_LINES),
+                                    "bookmark")
+                else:
+                    check_described(html_events(document), html_events(result), names,
+                                    shown_content(HTML_LINES), "anchor")
+                print("ok   %s: %d %s filled, %s" %
+                      (base, len(names), "bookmarks" if kind == "rtf" else "anchors",
+                       "read by LibreOffice" if kind == "rtf" else "read by html5lib"))
+            except Failure as failure:
+                print("FAIL %s: %s" % (base, failure))
+                failures += 1
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
