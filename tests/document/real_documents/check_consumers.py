@@ -15,6 +15,7 @@ converts them; then
 Usage: check_consumers.py RENDALIX_CONVERT [DOCUMENT...]
 Prints one line per document and exits 1 when a check fails.
 """
+import difflib
 import os
 import re
 import shutil
@@ -51,6 +52,25 @@ def shown_content(lines):
 
 def rtf_bookmarks(data):
     return sorted(set(re.findall(rb"\{\\\*\\bkmkstart ([A-Za-z0-9_]+)\}", data)))
+
+
+RTF_MARKER_GROUP = re.compile(rb"\{\\\*\\bkmk(start|end) ([^{}]*)\}")
+
+
+def rtf_marker_groups(data):
+    """Every bookmark marker group of an RTF document, as (kind, name) pairs."""
+    return sorted((kind, name.strip()) for kind, name in RTF_MARKER_GROUP.findall(data))
+
+
+def rtf_unpaired_names(data):
+    """Names of start groups without an end group of the same name, or the
+    other way round. LibreOffice pairs such a group with another bookmark's
+    by position, so what it shows for them depends on the bytes around them
+    and is compared by the marker groups' bytes instead."""
+    groups = rtf_marker_groups(data)
+    starts = {name for kind, name in groups if kind == b"start"}
+    ends = {name for kind, name in groups if kind == b"end"}
+    return {name.decode("latin-1") for name in starts ^ ends}
 
 
 def html_anchors(data):
@@ -119,6 +139,10 @@ def odf_events(fodt):
                 events.append(("text", "\t"))
             elif tag == "line-break":
                 events.append(("text", "\n"))
+            elif tag == "note":
+                events.append(("note", None))
+            elif tag in INDEX_MARKS:
+                events.append(("mark", element.get("{%s}string-value" % TEXT_NS, "")))
         if element.text and in_paragraph:
             events.append(("text", element.text))
         for child in element:
@@ -127,9 +151,25 @@ def odf_events(fodt):
                 events.append(("text", child.tail))
         if tag in ("p", "h"):
             events.append(("text", "\n"))
+        if element.tag == "{%s}note" % TEXT_NS:
+            events.append(("note-end", None))
 
     walk(body)
     return events
+
+
+# Index entries ("\\tc", "\\xe"): LibreOffice keeps their text as the mark's
+# value, not as document text, and drops the backslashes of "\\\\" there.
+INDEX_MARKS = ("toc-mark", "alphabetical-index-mark", "user-index-mark")
+
+
+def shown_by_index_mark(events, name, expected_text):
+    """Whether the bookmark stands just before an index mark that holds the
+    expected text: a bookmark inside an index entry of the RTF."""
+    for i, (kind, value) in enumerate(events[:-1]):
+        if kind == "end" and value == name and events[i + 1][0] == "mark":
+            return events[i + 1][1].replace("\\", "") == expected_text.replace("\\", "")
+    return False
 
 
 def text_inside(events, name):
@@ -146,35 +186,71 @@ def text_inside(events, name):
 
 
 def text_outside(events, names):
+    """The text outside the named bookmarks. LibreOffice ends a bookmark
+    before a footnote that the RTF holds just before the bookmark's end
+    group, so a note that follows a named bookmark's end with no text between
+    counts as inside the bookmark."""
     open_names = set()
     text = ""
+    just_ended = False
+    note_depth = 0
     for kind, value in events:
+        if note_depth:
+            note_depth += {"note": 1, "note-end": -1}.get(kind, 0)
+            continue
+        if kind == "note" and just_ended:
+            note_depth = 1
+            continue
         if kind == "start" and value in names:
             open_names.add(value)
         elif kind == "end":
             open_names.discard(value)
+            just_ended = value in names and not open_names
+            continue
         elif kind == "text" and not open_names:
             text += value
+        if kind == "text" and value.strip():
+            just_ended = False
     # Paragraphs left empty (the GENERAL_PROPERTIES block may open one) don't
     # count.
     return "\n".join(line for line in text.split("\n") if line.strip())
 
 
-def check_described(original, result, described, expected_text, what):
+def only_lines_removed(before, after, most):
+    """Whether `after` is `before` less at most `most` whole lines."""
+    matcher = difflib.SequenceMatcher(None, before.split("\n"), after.split("\n"), autojunk=False)
+    removed = 0
+    for op, i1, i2, _, _ in matcher.get_opcodes():
+        if op not in ("equal", "delete"):
+            return False
+        removed += i2 - i1 if op == "delete" else 0
+    return removed <= most
+
+
+def check_described(original, result, described, expected_text, what, unpaired=()):
     names_before = {v for k, v in original if k == "start"}
     names_after = {v for k, v in result if k == "start"}
-    missing = names_before - names_after
+    missing = names_before - names_after - set(unpaired)
     if missing:
         raise Failure("%s lost: %s" % (what, ", ".join(sorted(missing))))
     if "GENERAL_PROPERTIES" not in names_after:
         raise Failure("no GENERAL_PROPERTIES " + what)
     for name in described:
         shown = text_inside(result, name)
+        if shown == "" and shown_by_index_mark(result, name, expected_text):
+            continue
         if shown != expected_text:
             raise Failure("%s %s shows %r, not %r" % (what, name, shown, expected_text))
     replaced = set(described) | {"GENERAL_PROPERTIES"}
     before = text_outside(original, replaced)
     after = text_outside(result, replaced)
+    # A damaged document can hold a bookmark that LibreOffice itself loses
+    # when it reads the original (an end group naming another bookmark's
+    # start); its original text then counts as outside. Each such bookmark
+    # may account for one line of the original that the result lacks.
+    unseen = len(set(described) - names_before)
+    if before != after and unseen and only_lines_removed(before, after, unseen):
+        return
     if before != after:
         raise Failure("the text outside the described %ss changed:\n%r\n%r" %
                       (what, before[:300], after[:300]))
@@ -260,8 +336,16 @@ def main(argv):
                     stem = base[:-4]
                     original = odf_events(os.path.join(fodt, stem + "-original.fodt"))
                     converted = odf_events(os.path.join(fodt, stem + "-converted.fodt"))
+                    with open(document, "rb") as f:
+                        original_bytes = f.read()
+                    with open(result, "rb") as f:
+                        result_bytes = f.read()
+                    if rtf_marker_groups(original_bytes) != [
+                            g for g in rtf_marker_groups(result_bytes)
+                            if g[1] != b"GENERAL_PROPERTIES"]:
+                        raise Failure("the bookmark marker groups changed")
                     check_described(original, converted, names, shown_content(RTF_LINES),
-                                    "bookmark")
+                                    "bookmark", rtf_unpaired_names(original_bytes))
                 else:
                     check_described(html_events(document), html_events(result), names,
                                     shown_content(HTML_LINES), "anchor")
