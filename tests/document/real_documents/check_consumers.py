@@ -227,10 +227,16 @@ def only_lines_removed(before, after, most):
     return removed <= most
 
 
-def check_described(original, result, described, expected_text, what, unpaired=()):
+def check_described(original, result, described, expected_text, what, unpaired=(),
+                    document_names=None):
+    """`document_names`: the bookmark names the document's bytes hold, when
+    the reader may make names up (LibreOffice names a bookmark "X Copy 1"
+    when it pairs nested groups wrongly); only those must survive."""
     names_before = {v for k, v in original if k == "start"}
     names_after = {v for k, v in result if k == "start"}
     missing = names_before - names_after - set(unpaired)
+    if document_names is not None:
+        missing &= document_names
     if missing:
         raise Failure("%s lost: %s" % (what, ", ".join(sorted(missing))))
     if "GENERAL_PROPERTIES" not in names_after:
@@ -242,7 +248,10 @@ def check_described(original, result, described, expected_text, what, unpaired=(
         if shown != expected_text:
             raise Failure("%s %s shows %r, not %r" % (what, name, shown, expected_text))
     replaced = set(described) | {"GENERAL_PROPERTIES"}
-    before = text_outside(original, replaced)
+    # A name the reader made up stands for a document bookmark it misnamed,
+    # which may be a replaced one.
+    made_up = names_before - document_names if document_names is not None else set()
+    before = text_outside(original, replaced | made_up)
     after = text_outside(result, replaced)
     # A damaged document can hold a bookmark that LibreOffice itself loses
     # when it reads the original (an end group naming another bookmark's
@@ -345,7 +354,8 @@ def main(argv):
                             if g[1] != b"GENERAL_PROPERTIES"]:
                         raise Failure("the bookmark marker groups changed")
                     check_described(original, converted, names, shown_content(RTF_LINES),
-                                    "bookmark", rtf_unpaired_names(original_bytes))
+                                    "bookmark", rtf_unpaired_names(original_bytes),
+                                    {n.decode("latin-1") for _, n in rtf_marker_groups(original_bytes)})
                 else:
                     check_described(html_events(document), html_events(result), names,
                                     shown_content(HTML_LINES), "anchor")
