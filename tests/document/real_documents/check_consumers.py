@@ -11,6 +11,13 @@ converts them; then
     outside the described bookmarks must be the original's;
   - HTML: html5lib (the HTML5 parsing algorithm) reads both; the same checks
     for anchors.
+For RTF the bookmark marker groups of the original must also all be in the
+result's bytes. Where LibreOffice reads a document in its own way, the same
+for original and result, the comparison follows it: a bookmark inside an
+index entry shows its lines as the entry's text, a footnote just before a
+bookmark's end group belongs to the bookmark, and bookmark names that the
+document's bytes don't hold, or whose start and end groups don't pair up,
+are not compared by name (see the functions below).
 
 Usage: check_consumers.py RENDALIX_CONVERT [DOCUMENT...]
 Prints one line per document and exits 1 when a check fails.
