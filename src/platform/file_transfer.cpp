@@ -15,7 +15,6 @@
 #include "platform/file_system.h"
 #include "platform/native_lookup.h"
 #include "platform/posix_file.h"
-#include "platform/process_memory.h"
 #include "platform/staged_file.h"
 
 namespace rendalix::platform {
@@ -39,10 +38,6 @@ std::size_t PhysicalMemoryBytes() {
 // Files from this size on are mapped rather than read: reading them costs a
 // copy and as much fresh memory, which is slow to come by in large amounts.
 constexpr std::size_t kMapFrom = 1024 * 1024;
-
-// From this size on, reading a file means large work ahead (a description of
-// thousands of sections, a document of thousands of bookmarks).
-constexpr std::size_t kLargeInputFrom = 256 * 1024;
 
 constexpr mode_t kNewFileMode = 0666;  // the umask takes off what the user doesn't want
 constexpr mode_t kPermissionBits = 07777;
@@ -135,7 +130,6 @@ ReadStatus ReadRegularFile(std::u16string_view path, FileContents& contents) {
     std::string nativePath;
     const ReadStatus opened = OpenForWholeRead(path, file, sizeAtOpen, &nativePath);
     if (opened != ReadStatus::Ok) return opened;
-    if (sizeAtOpen >= kLargeInputFrom) UseLargePagesForHeap();
     if (sizeAtOpen >= kMapFrom) {
         std::optional<FileContents> mapped = FileContents::Map(file.get(), sizeAtOpen);
         // Mapped while its size stayed as it was: else it is read.

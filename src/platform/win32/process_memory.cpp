@@ -7,6 +7,4 @@ namespace rendalix::platform {
 // users lack: nothing to set up.
 void PrepareHeapForLargeWork() {}
 
-void UseLargePagesForHeap() {}
-
 }  // namespace rendalix::platform
