@@ -12,6 +12,7 @@
 #include "cli/console_output.h"
 #include "cli/convert_command.h"
 #include "platform/process_memory.h"
+#include "platform/standard_streams.h"
 #include "platform/text_encoding.h"
 
 int wmain(int argc, wchar_t** argv) {
@@ -26,6 +27,8 @@ int wmain(int argc, wchar_t** argv) {
     }
     rendalix::cli::ConsoleStream out(GetStdHandle(STD_OUTPUT_HANDLE));
     rendalix::cli::ConsoleStream err(GetStdHandle(STD_ERROR_HANDLE));
+    // Without a standard output, printing fails as it does on a full device.
+    if (rendalix::platform::OpenClosedStandardStreams()) out.setstate(std::ios::badbit);
     const int exitCode = rendalix::cli::RunConvertCommand(arguments, out, err);
     out.flush();
     err.flush();

@@ -12,7 +12,9 @@
 
 #include "platform/file_contents.h"
 #include "platform/program_location.h"
+#ifndef _WIN32
 #include "platform/read_origin.h"
+#endif
 #include "support/temp_folder.h"
 
 namespace rendalix::document {

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/file_contents.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "platform/program_location.h"
@@ -83,15 +85,80 @@ TEST(Win32ResultWriteTest, RefusedTargetsKeepTheirBytesAndLeaveNothingBehind) {
     EXPECT_FALSE(WriteFileWhole(temp.u16("out/LOCKED.RTF"), "new"));
     EXPECT_FALSE(WriteFileWhole(temp.u16("out/FOLDER.RTF"), "new"));
     EXPECT_FALSE(WriteFileWhole(temp.u16("missing/X.RTF"), "new"));
-    // Bytes spoilt while they were written are dropped.
-    EXPECT_FALSE(WriteFileWhole(temp.u16("out/SPOILT.RTF"), std::vector<std::string_view>{"x"},
-                                [] { return false; }));
+    // A staged write dropped without its commit leaves nothing.
+    EXPECT_TRUE(StagedWrite::Stage(temp.u16("out/DROPPED.RTF"), {"x"}).has_value());
 
     EXPECT_EQ(temp.Read("out/READONLY.RTF"), "kept");
     EXPECT_EQ(temp.Read("out/LOCKED.RTF"), "locked");
     EXPECT_EQ(NamesIn(temp.path() / "out"),
               (std::vector<std::string>{"FOLDER.RTF", "LOCKED.RTF", "READONLY.RTF"}));
     EXPECT_FALSE(temp.Exists("missing"));
+}
+
+TEST(Win32ResultWriteTest, StagedUntilCommittedAndTellsWhatItReplaces) {
+    TempFolder temp;
+    temp.Write("out/R.RTF", "old");
+    const std::optional<FileIdentity> old = IdentifyFile(temp.u16("out/r.rtf"));
+    ASSERT_TRUE(old.has_value());
+
+    std::optional<StagedWrite> replacing = StagedWrite::Stage(temp.u16("out/R.RTF"), {"new"});
+    std::optional<StagedWrite> fresh = StagedWrite::Stage(temp.u16("out/NEW.RTF"), {"fresh"});
+    ASSERT_TRUE(replacing && fresh);
+    EXPECT_EQ(temp.Read("out/R.RTF"), "old");
+    EXPECT_EQ(replacing->TargetIdentity(), old);
+    EXPECT_EQ(fresh->TargetIdentity(), std::nullopt);
+    EXPECT_EQ(NamesIn(temp.path() / "out").size(), 3u);  // R.RTF and two temporary files
+
+    EXPECT_TRUE(replacing->Commit());
+    EXPECT_TRUE(fresh->Commit());
+    EXPECT_EQ(temp.Read("out/R.RTF"), "new");
+    EXPECT_EQ(temp.Read("out/NEW.RTF"), "fresh");
+    EXPECT_NE(IdentifyFile(temp.u16("out/R.RTF")), old);
+    EXPECT_EQ(NamesIn(temp.path() / "out"), (std::vector<std::string>{"NEW.RTF", "R.RTF"}));
+}
+
+TEST(Win32IdentityTest, SameFileWhateverThePathAndFoldersCompareIgnoringCase) {
+    TempFolder temp;
+    temp.Write("Out/Sub/a.rtf", "a");
+    temp.Write("other/b.rtf", "b");
+    ASSERT_TRUE(CreateHardLinkW((temp.path() / "other/hard.rtf").c_str(),
+                                (temp.path() / "Out/Sub/a.rtf").c_str(), nullptr));
+
+    EXPECT_EQ(IdentifyFile(temp.u16("OUT/SUB/A.RTF")), IdentifyFile(temp.u16("other/hard.rtf")));
+    EXPECT_NE(IdentifyFile(temp.u16("Out/Sub/a.rtf")), IdentifyFile(temp.u16("other/b.rtf")));
+    EXPECT_EQ(IdentifyFile(temp.u16("missing.rtf")), std::nullopt);
+
+    EXPECT_TRUE(LiesInsideFolder(temp.u16("out/sub/x.rtf"), temp.u16("OUT")));
+    EXPECT_TRUE(LiesInsideFolder(temp.u16("Out/x.rtf"), temp.u16("out\\")));
+    EXPECT_TRUE(LiesInsideFolder(temp.u16("Out/Sub/../x.rtf"), temp.u16("Out")));
+    EXPECT_FALSE(LiesInsideFolder(temp.u16("other/x.rtf"), temp.u16("Out")));
+    EXPECT_FALSE(LiesInsideFolder(temp.u16("Out/../x.rtf"), temp.u16("Out")));
+    EXPECT_FALSE(LiesInsideFolder(temp.u16("OutMore/x.rtf"), temp.u16("Out")));
+    EXPECT_FALSE(LiesInsideFolder(temp.u16("Out/missing/x.rtf"), temp.u16("Out")));
+    EXPECT_FALSE(LiesInsideFolder(temp.u16("Out/Sub/a.rtf/x"), temp.u16("Out")));
+}
+
+TEST(Win32ReadTest, ADocumentReadStaysUnchangedWhileItsContentsLive) {
+    TempFolder temp;
+    temp.Write("doc.rtf", "{\\rtf1 x}");
+    FileContents contents;
+    ASSERT_EQ(ReadRegularFile(temp.u16("doc.rtf"), contents), ReadStatus::Ok);
+    EXPECT_EQ(contents.Identity(), IdentifyFile(temp.u16("DOC.RTF")));
+    {
+        // Nobody may write, rename or delete it meanwhile.
+        const OpenedElsewhere writer(temp.path() / "doc.rtf", GENERIC_WRITE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+        EXPECT_FALSE(writer.isOpen());
+        EXPECT_FALSE(MoveFileW((temp.path() / "doc.rtf").c_str(), (temp.path() / "x.rtf").c_str()));
+        EXPECT_FALSE(DeleteFileW((temp.path() / "doc.rtf").c_str()));
+    }
+    EXPECT_FALSE(contents.ChangedSinceRead());
+    EXPECT_EQ(contents.view(), "{\\rtf1 x}");
+    EXPECT_EQ(FileContents("bytes").Identity(), std::nullopt);
+
+    contents = FileContents();
+    const OpenedElsewhere writer(temp.path() / "doc.rtf", GENERIC_WRITE, FILE_SHARE_READ);
+    EXPECT_TRUE(writer.isOpen());
 }
 
 TEST(Win32ReadTest, ADocumentHeldOpenForWritingIsNotOpened) {
@@ -213,7 +280,11 @@ TEST(Win32FolderTest, ListsWithBackslashesAndCreatesOnlyFolders) {
     EXPECT_EQ(entries[0].fullPath, temp.u16() + u"\\t\\a.ini");
     EXPECT_FALSE(entries[0].isFolder);
     EXPECT_TRUE(entries[1].isFolder);
-    EXPECT_TRUE(ListFolder(temp.u16("missing")).empty());
+    bool listed = false;
+    EXPECT_EQ(ListFolder(temp.u16("t"), &listed).size(), 2u);
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(ListFolder(temp.u16("missing"), &listed).empty());
+    EXPECT_FALSE(listed);
 
     EXPECT_TRUE(CreateFolder(temp.u16("t")));  // already there
     EXPECT_FALSE(CreateFolder(temp.u16("file.txt")));

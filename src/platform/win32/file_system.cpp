@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "platform/path.h"
+#include "platform/win32/read_origin.h"
 #include "platform/win32/win32_handle.h"
 #include "platform/win32/win32_path.h"
 
@@ -61,8 +62,9 @@ bool CreateFolder(std::u16string_view path) {
     return GetLastError() == ERROR_ALREADY_EXISTS && IsFolder(path);
 }
 
-std::vector<FolderEntry> ListFolder(std::u16string_view folder) {
+std::vector<FolderEntry> ListFolder(std::u16string_view folder, bool* listed) {
     std::vector<FolderEntry> result;
+    if (listed != nullptr) *listed = false;
     if (folder.empty()) return result;
     std::wstring pattern = ExtendedLengthPath(folder);
     if (pattern.empty()) return result;
@@ -72,7 +74,13 @@ std::vector<FolderEntry> ListFolder(std::u16string_view folder) {
     const win32::SearchHandle search(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
                                                       FindExSearchNameMatch, nullptr,
                                                       FIND_FIRST_EX_LARGE_FETCH));
-    if (!search.isOpen()) return result;
+    if (!search.isOpen()) {
+        // An empty drive root has no "." and ".." entries, so finds nothing.
+        if (GetLastError() == ERROR_FILE_NOT_FOUND && IsFolder(folder) && listed != nullptr) {
+            *listed = true;
+        }
+        return result;
+    }
     do {
         const std::wstring_view name = found.cFileName;
         if (IsDotEntry(name)) continue;
@@ -80,8 +88,39 @@ std::vector<FolderEntry> ListFolder(std::u16string_view folder) {
         result.push_back(
             FolderEntry{win32::EngineText(name), JoinFolderAndName(folder, name), isFolder});
     } while (FindNextFileW(search.get(), &found));
-    if (GetLastError() != ERROR_NO_MORE_FILES) result.clear();
+    if (GetLastError() != ERROR_NO_MORE_FILES) {
+        result.clear();
+    } else if (listed != nullptr) {
+        *listed = true;
+    }
     return result;
+}
+
+std::optional<FileIdentity> IdentifyFile(std::u16string_view path) {
+    return win32::IdentifyExtendedPath(ExtendedLengthPath(path));
+}
+
+bool LiesInsideFolder(std::u16string_view path, std::u16string_view folder) {
+    if (path.empty() || folder.empty()) return false;
+    const std::wstring pathFolder = win32::FolderOf(ExtendedLengthPath(path));
+    std::wstring inner = win32::FinalPathOf(pathFolder);
+    std::wstring outer = win32::FinalPathOf(ExtendedLengthPath(folder));
+    if (inner.empty() || outer.empty()) return false;
+    const DWORD innerAttributes = GetFileAttributesW(inner.c_str());
+    if (innerAttributes == INVALID_FILE_ATTRIBUTES ||
+        (innerAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return false;
+    }
+    while (inner.ends_with(L'\\')) inner.pop_back();
+    while (outer.ends_with(L'\\')) outer.pop_back();
+    // Windows matches names whatever their case, so the comparison does too.
+    if (inner.size() < outer.size()) return false;
+    const auto sameIgnoringCase = [](std::wstring_view a, std::wstring_view b) {
+        return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                    static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+    };
+    if (!sameIgnoringCase(std::wstring_view(inner).substr(0, outer.size()), outer)) return false;
+    return inner.size() == outer.size() || inner[outer.size()] == L'\\';
 }
 
 }  // namespace rendalix::platform

@@ -6,9 +6,11 @@
 #include <new>
 #include <optional>
 #include <random>
+#include <utility>
 
 #include "platform/file_contents.h"
 #include "platform/file_system.h"
+#include "platform/win32/read_origin.h"
 #include "platform/win32/win32_handle.h"
 #include "platform/win32/win32_path.h"
 
@@ -33,11 +35,11 @@ std::size_t PhysicalMemoryBytes() {
 // Opens a regular file for reading while nobody else may write it: a file
 // that another program holds open for writing can't be opened at all.
 // Folders, devices and pipes give a closed handle.
-FileHandle OpenRegularFileForReading(const std::wstring& path, std::size_t& size) {
+FileHandle OpenRegularFileForReading(const std::wstring& path, std::size_t& size,
+                                     BY_HANDLE_FILE_INFORMATION& information) {
     FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.isOpen() || GetFileType(file.get()) != FILE_TYPE_DISK) return {};
-    BY_HANDLE_FILE_INFORMATION information;
     LARGE_INTEGER length;
     if (!GetFileInformationByHandle(file.get(), &information) ||
         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
@@ -98,6 +100,8 @@ class TemporaryFile {
     ~TemporaryFile() {
         if (!path_.empty()) RemoveTemporaryFile(path_);
     }
+    TemporaryFile(TemporaryFile&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+    TemporaryFile& operator=(TemporaryFile&&) = delete;
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
@@ -131,46 +135,20 @@ std::optional<TemporaryFile> CreateTemporaryFile(const std::wstring& folder, Fil
     return std::nullopt;
 }
 
-// The path of the file a link or junction leads to, in extended-length form.
-std::wstring FinalPathOf(const std::wstring& path) {
-    const FileHandle file(CreateFileW(path.c_str(), 0,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!file.isOpen()) return {};
-    std::wstring final(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetFinalPathNameByHandleW(file.get(), final.data(),
-                                                       static_cast<DWORD>(final.size()), 0);
-        if (length == 0) return {};
-        if (length < final.size()) {
-            final.resize(length);
-            return final;
-        }
-        final.resize(length);
-    }
-}
-
 // Where the bytes for a path may go, or nothing when the write must be
-// refused: a folder stands there, or a file with the read-only attribute. A
-// link to a file stays a link; the file it leads to is replaced.
+// refused: a folder stands there, a file with the read-only attribute, or a
+// link or junction (never followed, never replaced).
 std::optional<std::wstring> CheckWriteTarget(std::u16string_view path) {
     std::wstring target = ExtendedLengthPath(path);
     if (target.empty()) return std::nullopt;
-    DWORD attributes = GetFileAttributesW(target.c_str());
+    const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND) return target;
+        if (GetLastError() == ERROR_FILE_NOT_FOUND) return target;
         return std::nullopt;
     }
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-        target = FinalPathOf(target);
-        if (target.empty()) return std::nullopt;
-        attributes = GetFileAttributesW(target.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
-    }
-    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
-        return std::nullopt;
-    }
+    constexpr DWORD kRefused =
+        FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_REPARSE_POINT;
+    if ((attributes & kRefused) != 0) return std::nullopt;
     return target;
 }
 
@@ -189,7 +167,8 @@ ReadStatus ReadRegularFile(std::u16string_view path, FileContents& contents) {
     const std::wstring native = ExtendedLengthPath(path);
     if (native.empty()) return ReadStatus::NotOpened;
     std::size_t size = 0;
-    const FileHandle file = OpenRegularFileForReading(native, size);
+    BY_HANDLE_FILE_INFORMATION information;
+    FileHandle file = OpenRegularFileForReading(native, size, information);
     if (!file.isOpen()) return ReadStatus::NotOpened;
     if (size > PhysicalMemoryBytes()) return ReadStatus::ReadError;
     try {
@@ -197,6 +176,8 @@ ReadStatus ReadRegularFile(std::u16string_view path, FileContents& contents) {
         auto buffer = std::unique_ptr<char[]>(new char[size == 0 ? 1 : size]);
         if (!ReadExactly(file.get(), buffer.get(), size)) return ReadStatus::ReadError;
         contents = FileContents::FromBuffer(std::move(buffer), size);
+        // Held open, and so unchanged, until the caller drops the contents.
+        contents.KeepOrigin(std::make_unique<ReadOrigin>(std::move(file), information));
         return ReadStatus::Ok;
     } catch (const std::bad_alloc&) {
         // Too large for the memory left: reported like any unreadable file.
@@ -204,27 +185,49 @@ ReadStatus ReadRegularFile(std::u16string_view path, FileContents& contents) {
     return ReadStatus::ReadError;
 }
 
+struct StagedWrite::Impl {
+    TemporaryFile file;
+    std::wstring target;
+};
+
+std::optional<StagedWrite> StagedWrite::Stage(std::u16string_view path,
+                                              const std::vector<std::string_view>& pieces) {
+    if (path.empty()) return std::nullopt;
+    std::optional<std::wstring> target = CheckWriteTarget(path);
+    if (!target) return std::nullopt;
+    FileHandle file;
+    std::optional<TemporaryFile> temporary = CreateTemporaryFile(win32::FolderOf(*target), file);
+    if (!temporary) return std::nullopt;
+    for (const std::string_view piece : pieces) {
+        if (!WriteAll(file.get(), piece)) return std::nullopt;
+    }
+    // No flush to disk: the file takes its name only once all its bytes are
+    // written, so anyone opening it by name sees it whole.
+    if (!file.Close()) return std::nullopt;
+    return StagedWrite(std::make_unique<Impl>(Impl{std::move(*temporary), std::move(*target)}));
+}
+
+StagedWrite::StagedWrite(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+StagedWrite::~StagedWrite() = default;
+StagedWrite::StagedWrite(StagedWrite&& other) noexcept = default;
+
+std::optional<FileIdentity> StagedWrite::TargetIdentity() const {
+    return win32::IdentifyExtendedPath(impl_->target);
+}
+
+bool StagedWrite::Commit() {
+    // A target made read-only, a folder, or opened by another program
+    // meanwhile makes the move fail; a link put there is replaced itself.
+    return impl_->file.MoveTo(impl_->target, true);
+}
+
 bool WriteFileWhole(std::u16string_view path, std::string_view bytes) {
     return WriteFileWhole(path, std::vector<std::string_view>{bytes});
 }
 
-bool WriteFileWhole(std::u16string_view path, const std::vector<std::string_view>& pieces,
-                    const std::function<bool()>& stillValid) {
-    if (path.empty()) return false;
-    const std::optional<std::wstring> target = CheckWriteTarget(path);
-    if (!target) return false;
-    FileHandle file;
-    std::optional<TemporaryFile> temporary = CreateTemporaryFile(win32::FolderOf(*target), file);
-    if (!temporary) return false;
-    for (const std::string_view piece : pieces) {
-        if (!WriteAll(file.get(), piece)) return false;
-    }
-    // No flush to disk: the file takes its name only once all its bytes are
-    // written, so anyone opening it by name sees it whole.
-    if (!file.Close()) return false;
-    if (stillValid && !stillValid()) return false;
-    // A target made read-only or opened by another program meanwhile makes the move fail.
-    return temporary->MoveTo(*target, true);
+bool WriteFileWhole(std::u16string_view path, const std::vector<std::string_view>& pieces) {
+    std::optional<StagedWrite> staged = StagedWrite::Stage(path, pieces);
+    return staged && staged->Commit();
 }
 
 bool CopyFileIfAbsent(std::u16string_view source, std::u16string_view target) {

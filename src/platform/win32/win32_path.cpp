@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/win32_handle.h"
+
 namespace rendalix::platform::win32 {
 
 namespace {
@@ -72,6 +74,25 @@ std::wstring ExtendedLengthPath(std::u16string_view path) {
 std::wstring FolderOf(const std::wstring& extendedPath) {
     const std::size_t separator = extendedPath.rfind(L'\\');
     return separator == std::wstring::npos ? std::wstring() : extendedPath.substr(0, separator);
+}
+
+std::wstring FinalPathOf(const std::wstring& extendedPath) {
+    if (extendedPath.empty()) return {};
+    const FileHandle file(CreateFileW(extendedPath.c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.isOpen()) return {};
+    std::wstring final(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFinalPathNameByHandleW(file.get(), final.data(),
+                                                       static_cast<DWORD>(final.size()), 0);
+        if (length == 0) return {};
+        if (length < final.size()) {
+            final.resize(length);
+            return final;
+        }
+        final.resize(length);
+    }
 }
 
 }  // namespace rendalix::platform::win32

@@ -23,4 +23,8 @@ std::wstring ExtendedLengthPath(std::u16string_view path);
 // The folder of an extended-length path: everything before its last "\".
 std::wstring FolderOf(const std::wstring& extendedPath);
 
+// The final path of an existing file or folder, links and junctions of every
+// part resolved, in extended-length form; "" when it can't be opened.
+std::wstring FinalPathOf(const std::wstring& extendedPath);
+
 }  // namespace rendalix::platform::win32
