@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: first a plain build,
 # a short fuzz run of every fuzz target, then the same tests built with the
-# address and undefined-behaviour sanitizers.
+# address and undefined-behaviour sanitizers, then the Windows build under
+# Wine (RENDALIX_SKIP_WINDOWS=1 leaves that out).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -26,3 +27,10 @@ scripts/fuzz --smoke
 echo "== Sanitized build (address, undefined) =="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DRENDALIX_SANITIZE=ON -DRENDALIX_BUILD_BENCH=OFF
+
+# Windows: the cross-built tests under Wine, and the same results as the
+# Linux build above.
+if [ "${RENDALIX_SKIP_WINDOWS:-0}" != 1 ]; then
+  echo "== Windows build (MinGW-w64, tests under Wine) =="
+  scripts/test-windows
+fi

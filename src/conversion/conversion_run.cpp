@@ -114,7 +114,7 @@ RunStatus RunConversion(ConversionHost& host) {
         host.SetLogText(u"\r\nFolder for result " + resultFolder + u" can't be created");
         return RunStatus::FolderNotCreated;
     }
-    if (!platform::IsPathSeparator(resultFolder.back())) resultFolder += u'/';
+    if (!platform::IsPathSeparator(resultFolder.back())) resultFolder += platform::kPathSeparator;
 
     host.m_nConverted = 0;
     host.m_nErrors = 0;

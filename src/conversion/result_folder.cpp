@@ -10,8 +10,8 @@ namespace rendalix::conversion {
 
 namespace {
 
-constexpr std::u16string_view kResultFolderBelowUserData =
-    u"/Quenlor Software/PolishReportTemplates/";
+constexpr std::u16string_view kCompanyFolder = u"Quenlor Software";
+constexpr std::u16string_view kTemplatesFolder = u"PolishReportTemplates";
 
 // The last separator before offset `end`, or npos.
 std::size_t LastSeparatorBefore(std::u16string_view path, std::size_t end) {
@@ -45,7 +45,13 @@ bool CreateOneFolder(std::u16string_view path) {
 }  // namespace
 
 std::u16string GetDefaultResultFolder() {
-    return platform::UserDataFolder() + std::u16string(kResultFolderBelowUserData);
+    std::u16string folder = platform::UserDataFolder();
+    for (const std::u16string_view name : {kCompanyFolder, kTemplatesFolder}) {
+        folder += platform::kPathSeparator;
+        folder += name;
+    }
+    folder += platform::kPathSeparator;
+    return folder;
 }
 
 bool CreateFolderPath(std::u16string path) {

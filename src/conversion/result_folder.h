@@ -3,7 +3,8 @@
 
 namespace rendalix::conversion {
 
-// The user's data folder + "/Quenlor Software/PolishReportTemplates/".
+// The data folder (platform::UserDataFolder) + "/Quenlor Software/PolishReportTemplates/",
+// with "\" for "/" on Windows.
 std::u16string GetDefaultResultFolder();
 
 // Makes sure the folder exists, creating every missing folder of the path.

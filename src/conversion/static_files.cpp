@@ -64,7 +64,7 @@ void CopyStaticFiles(std::u16string resultFolder, const description::Description
     if (lines.empty()) return;
 
     const std::u16string sourceFolder = SourceFolderOf(descriptionPath);
-    if (!platform::IsPathSeparator(resultFolder.back())) resultFolder += u'/';
+    if (!platform::IsPathSeparator(resultFolder.back())) resultFolder += platform::kPathSeparator;
     std::u16string target;
     for (const std::u16string_view line : lines) {
         if (!StaysInsideFolder(line)) continue;

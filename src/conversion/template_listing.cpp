@@ -37,7 +37,7 @@ bool ComesBefore(const TemplateEntry& a, const TemplateEntry& b) {
 
 std::u16string JoinFolderAndName(std::u16string_view folder, std::u16string_view name) {
     std::u16string path(folder);
-    if (!platform::IsPathSeparator(path.back())) path += u'/';
+    if (!platform::IsPathSeparator(path.back())) path += platform::kPathSeparator;
     path += name;
     return path;
 }

@@ -3,7 +3,11 @@
 #include <utility>
 
 #include "platform/mapped_range.h"
+#ifdef _WIN32
+#include "platform/win32/read_origin.h"
+#else
 #include "platform/read_origin.h"
+#endif
 
 namespace rendalix::platform {
 

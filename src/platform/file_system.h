@@ -98,7 +98,7 @@ bool CopyFileIfAbsent(std::u16string_view source, std::u16string_view target);
 
 struct FolderEntry {
     std::u16string name;      // the entry's name
-    std::u16string fullPath;  // folder + "/" + name
+    std::u16string fullPath;  // folder + kPathSeparator + name
     bool isFolder = false;
 };
 

@@ -15,7 +15,6 @@
 #include "platform/file_system.h"
 #include "platform/native_lookup.h"
 #include "platform/posix_file.h"
-#include "platform/process_memory.h"
 #include "platform/read_origin.h"
 #include "platform/staged_file.h"
 
@@ -40,10 +39,6 @@ std::size_t PhysicalMemoryBytes() {
 // Files from this size on are mapped rather than read: reading them costs a
 // copy and as much fresh memory, which is slow to come by in large amounts.
 constexpr std::size_t kMapFrom = 1024 * 1024;
-
-// From this size on, reading a file means large work ahead (a description of
-// thousands of sections, a document of thousands of bookmarks).
-constexpr std::size_t kLargeInputFrom = 256 * 1024;
 
 constexpr mode_t kNewFileMode = 0666;  // the umask takes off what the user doesn't want
 constexpr mode_t kPermissionBits = 07777;
@@ -125,7 +120,6 @@ ReadStatus ReadRegularFile(std::u16string_view path, FileContents& contents) {
     const ReadStatus opened = OpenForWholeRead(path, file, atOpen, nativePath);
     if (opened != ReadStatus::Ok) return opened;
     const auto sizeAtOpen = static_cast<std::size_t>(atOpen.st_size);
-    if (sizeAtOpen >= kLargeInputFrom) UseLargePagesForHeap();
     // The file stays open with its bytes, so that a change can still be found
     // out once they have been used.
     auto origin = std::make_unique<ReadOrigin>(std::move(file), atOpen);

@@ -51,7 +51,9 @@ PathParts SplitPath(std::u16string_view path) {
 std::u16string MakePath(const PathParts& parts) {
     std::u16string path = parts.drive;
     path += parts.directory;
-    if (!parts.directory.empty() && !IsPathSeparator(parts.directory.back())) path += u'/';
+    if (!parts.directory.empty() && !IsPathSeparator(parts.directory.back())) {
+        path += kPathSeparator;
+    }
     path += parts.fileName;
     if (!parts.extension.empty() && parts.extension.front() != u'.') path += u'.';
     path += parts.extension;

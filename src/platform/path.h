@@ -6,6 +6,14 @@
 
 namespace rendalix::platform {
 
+// The separator the engine puts between path parts it joins, and so the one
+// in every path it builds and prints: "\" on Windows, "/" elsewhere.
+#ifdef _WIN32
+inline constexpr char16_t kPathSeparator = u'\\';
+#else
+inline constexpr char16_t kPathSeparator = u'/';
+#endif
+
 bool IsPathSeparator(char16_t c);
 
 // Offset of the last "\" or "/" in the path, or npos.
@@ -29,8 +37,8 @@ struct PathParts {
 
 PathParts SplitPath(std::u16string_view path);
 
-// Joins parts as a Windows path join does: drive, directory (with a "/"
-// added when it is non-empty and ends with no separator), file name, and the
+// Joins parts as a Windows path join does: drive, directory (with a
+// kPathSeparator added when it is non-empty and ends with no separator), file name, and the
 // extension (with a "." added when it is non-empty and lacks one).
 std::u16string MakePath(const PathParts& parts);
 

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <mutex>
 
 namespace rendalix::platform {
 
@@ -43,11 +42,7 @@ void PrepareHeapForLargeWork() {
     // The heap grows in steps of whole large pages.
     mallopt(M_TOP_PAD, 16 * kMiB);
 #endif
-}
-
-void UseLargePagesForHeap() {
-    static std::once_flag advised;
-    std::call_once(advised, &AdviseLargePagesForHeap);
+    AdviseLargePagesForHeap();
 }
 
 }  // namespace rendalix::platform

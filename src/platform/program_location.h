@@ -21,8 +21,10 @@ class ScopedProgramPathOverride {
     std::optional<std::u16string> previous_;
 };
 
-// The user's data folder: $XDG_DATA_HOME when set and not empty, else
-// $HOME/.local/share, else "". No trailing separator.
+// The data folder the default result folder lies in, "" when it can't be
+// found out. No trailing separator. On Linux the user's data folder:
+// $XDG_DATA_HOME when set and not empty, else $HOME/.local/share. On Windows
+// the machine's common application-data folder (FOLDERID_ProgramData).
 std::u16string UserDataFolder();
 
 }  // namespace rendalix::platform

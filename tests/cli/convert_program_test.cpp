@@ -1,13 +1,20 @@
 // rendalix-convert end to end: the built program run on fixture folders.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include "cli/background_program.h"
+#endif
 #include "cli/program_runner.h"
 #include "support/temp_folder.h"
 
@@ -16,7 +23,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifdef _WIN32
+// rendalix-convert.exe is built into the same folder as this test program.
+std::string ConvertProgram() {
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return fs::path(std::wstring(path, length)).replace_filename("rendalix-convert.exe").string();
+}
+const std::string kProgram = ConvertProgram();
+const std::string kSep = "\\";  // the separator the program adds and prints
+#else
 const std::string kProgram = RENDALIX_CONVERT_PROGRAM;
+const std::string kSep = "/";
+#endif
 const std::string kFirstLine = "Converting polish report templates:\n";
 const std::string kSkipped = "skipped (not a polish RTF or HTML report template)";
 
@@ -61,8 +80,8 @@ TEST_F(ConvertProgramTest, ConvertsAFolderAndFailsWhenATemplateFails) {
     const ProgramRun run = Run({"-o", "out", "in"});
 
     EXPECT_EQ(run.out, kFirstLine + "a.ini: converted successfully\n" + "b.ini: " + kSkipped +
-                           "\n" + "c.ini: failed (template file in/GONE.HTML doesn't exist)\n" +
-                           Summary(1, 1, 1));
+                           "\n" + "c.ini: failed (template file in" + kSep +
+                           "GONE.HTML doesn't exist)\n" + Summary(1, 1, 1));
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(temp.Read("out/A.RTF"), kConvertedA);
@@ -75,13 +94,14 @@ TEST_F(ConvertProgramTest, FilesAndFoldersInTheOrderGiven) {
 
     const ProgramRun run = Run({"more", "--output", "new/out", "in/a.ini", "./in/b.ini"});
 
-    EXPECT_EQ(run.out, kFirstLine + "z.ini: " + kSkipped + "\n" +
-                           "in/a.ini: converted successfully\n" + "./in/b.ini: " + kSkipped + "\n" +
-                           Summary(1, 2, 0));
+    EXPECT_EQ(run.out, kFirstLine + "z.ini: " + kSkipped + "\n" + "in" + kSep +
+                           "a.ini: converted successfully\n" + "." + kSep + "in" + kSep +
+                           "b.ini: " + kSkipped + "\n" + Summary(1, 2, 0));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(temp.Read("new/out/A.RTF"), kConvertedA);
 }
 
+#ifndef _WIN32
 // Whatever the pipe holds now, without waiting for more.
 std::string ReadWhatIsThere(int fd) {
     std::string text;
@@ -112,6 +132,36 @@ TEST_F(ConvertProgramTest, PrintsEachLogHeaderBeforeTheTemplateIsConverted) {
     close(pipeEnds[0]);
 }
 
+#endif
+
+#ifdef _WIN32
+// The machine's common application-data folder (C:\ProgramData), which
+// Windows also names in the ProgramData variable.
+std::string CommonDataFolder() {
+    wchar_t folder[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableW(L"ProgramData", folder, MAX_PATH);
+    return fs::path(std::wstring(folder, length)).string();
+}
+
+TEST_F(ConvertProgramTest, DefaultResultFolderIsBelowTheCommonDataFolder) {
+    const std::string resultFolder =
+        CommonDataFolder() + "\\Quenlor Software\\PolishReportTemplates\\";
+    std::error_code ignored;
+    fs::remove(resultFolder + "A.RTF", ignored);
+
+    const ProgramRun run = Run({"in/a.ini"});
+
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(fs::exists(resultFolder + "A.RTF"));
+    EXPECT_TRUE(fs::exists(resultFolder + "logo.svg"));
+    const ProgramRun help = Run({"--help"});
+    EXPECT_NE(help.out.find("  -o, --output DIR  the result folder; default:\n"
+                            "                    " +
+                            resultFolder + "\n"),
+              std::string::npos)
+        << help.out;
+}
+#else
 TEST_F(ConvertProgramTest, DefaultResultFolderIsBelowTheUserDataFolder) {
     const ProgramRun run = Run(
         {"in/a.ini"},
@@ -121,11 +171,34 @@ TEST_F(ConvertProgramTest, DefaultResultFolderIsBelowTheUserDataFolder) {
     EXPECT_EQ(temp.Read("data/Quenlor Software/PolishReportTemplates/A.RTF"), kConvertedA);
     EXPECT_EQ(temp.Read("data/Quenlor Software/PolishReportTemplates/logo.svg"), "<svg/>");
 }
+#endif
+
+// Names in any script reach the engine whole, and a document is found
+// whatever the letter case of its name.
+TEST_F(ConvertProgramTest, NamesInAnyScriptAndLetterCase) {
+    temp.Write("Szablony \u0105\u0119/\u017c\u00f3\u0142w.ini",
+               "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=Dokument.rtf\r\n"
+               "[StaticFiles]\r\nlogo \u017c.svg\r\n");
+    temp.Write("Szablony \u0105\u0119/dokument.RTF", "{\\rtf1 x}");
+    temp.Write("Szablony \u0105\u0119/logo \u017c.svg", "<svg/>");
+    temp.Write("Szablony \u0105\u0119/zz.ini",
+               "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=brak.rtf\r\n");
+
+    const ProgramRun run = Run({"-o", "wyniki \u0107", "Szablony \u0105\u0119"});
+
+    EXPECT_EQ(run.out, kFirstLine + "zz.ini: failed (template file Szablony \u0105\u0119" + kSep +
+                           "BRAK.RTF doesn't exist)\n" +
+                           "\u017c\u00f3\u0142w.ini: converted successfully\n" + Summary(1, 0, 1));
+    EXPECT_EQ(temp.Read("wyniki \u0107/DOKUMENT.RTF"),
+              "{\\rtf1 x{\\*\\bkmkstart GENERAL_PROPERTIES}[ReportType=PolishRTF;TemplateRTF="
+              "Dokument.rtf;StaticFiles=logo \\u380?.svg;]{\\*\\bkmkend GENERAL_PROPERTIES}}");
+    EXPECT_EQ(temp.Read("wyniki \u0107/logo \u017c.svg"), "<svg/>");
+}
 
 TEST_F(ConvertProgramTest, ResultFolderThatCannotBeCreated) {
     const ProgramRun run = Run({"-o", "file.txt/out", "in"});
 
-    EXPECT_EQ(run.out, kFirstLine + "Folder for result file.txt/out can't be created\n");
+    EXPECT_EQ(run.out, kFirstLine + "Folder for result file.txt" + kSep + "out can't be created\n");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.exitCode, 1);
 }
@@ -143,7 +216,7 @@ TEST_F(ConvertProgramTest, UsageErrorsConvertNothing) {
         {"output without value", {"in", "-o"}, "option -o needs a folder"},
         {"missing path",
          {"-o", "out", "in", "nowhere/x.ini"},
-         "no such file or folder: nowhere/x.ini"},
+         "no such file or folder: nowhere" + kSep + "x.ini"},
         {"option after double dash",
          {"-o", "out", "--", "--help"},
          "no such file or folder: --help"},
@@ -169,10 +242,12 @@ TEST_F(ConvertProgramTest, HelpAndVersion) {
     EXPECT_EQ(help.err, "");
     EXPECT_TRUE(help.out.starts_with("Usage: rendalix-convert [-o DIR | --output DIR] PATH...\n"))
         << help.out;
+#ifndef _WIN32
     EXPECT_NE(help.out.find("  -o, --output DIR  the result folder; default:\n"
                             "                    /data/Quenlor Software/PolishReportTemplates/\n"),
               std::string::npos)
         << help.out;
+#endif
     EXPECT_FALSE(temp.Exists("data"));
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "conversion/test_host.h"
+#include "platform/path.h"
 #include "support/temp_folder.h"
 
 namespace rendalix::testing {
@@ -134,8 +135,9 @@ TEST_F(ConversionRunTest, ResultFolderGetsOneTrailingSeparator) {
         std::string folderText;
         std::string expectedResultPath;
     };
+    const std::string added(1, static_cast<char>(platform::kPathSeparator));
     const std::vector<Case> cases = {
-        {"no separator", "out", "out/X.RTF"},
+        {"no separator", "out", "out" + added + "X.RTF"},
         {"slash", "out/", "out/X.RTF"},
         {"backslash", "out\\", "out\\X.RTF"},
     };

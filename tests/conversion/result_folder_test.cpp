@@ -17,6 +17,28 @@ namespace fs = std::filesystem;
 using conversion::CreateFolderPath;
 using conversion::GetDefaultResultFolder;
 
+// Makes a folder the current one for one test, restoring the old one after.
+class ScopedCurrentFolder {
+  public:
+    explicit ScopedCurrentFolder(const fs::path& folder) : previous_(fs::current_path()) {
+        fs::current_path(folder);
+    }
+    ~ScopedCurrentFolder() { fs::current_path(previous_); }
+    ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
+    ScopedCurrentFolder& operator=(const ScopedCurrentFolder&) = delete;
+
+  private:
+    fs::path previous_;
+};
+
+#ifdef _WIN32
+TEST(DefaultResultFolder, LiesBelowTheCommonApplicationDataFolder) {
+    const char* programData = std::getenv("ProgramData");  // as Windows names it
+    ASSERT_NE(programData, nullptr);
+    EXPECT_EQ(U8(GetDefaultResultFolder()),
+              std::string(programData) + "\\Quenlor Software\\PolishReportTemplates\\");
+}
+#else
 // Sets or removes an environment variable for one test, restoring it after.
 class ScopedEnvironment {
   public:
@@ -43,20 +65,6 @@ class ScopedEnvironment {
     std::optional<std::string> previous_;
 };
 
-// Makes a folder the current one for one test, restoring the old one after.
-class ScopedCurrentFolder {
-  public:
-    explicit ScopedCurrentFolder(const fs::path& folder) : previous_(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    ~ScopedCurrentFolder() { fs::current_path(previous_); }
-    ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
-    ScopedCurrentFolder& operator=(const ScopedCurrentFolder&) = delete;
-
-  private:
-    fs::path previous_;
-};
-
 TEST(DefaultResultFolder, LiesBelowTheUserDataFolder) {
     const ScopedEnvironment data("XDG_DATA_HOME", "/home/someone/data");
     EXPECT_EQ(U8(GetDefaultResultFolder()),
@@ -68,6 +76,7 @@ TEST(DefaultResultFolder, WithoutUserDataFolderIsRootedAtItsOwnName) {
     const ScopedEnvironment home("HOME", nullptr);
     EXPECT_EQ(U8(GetDefaultResultFolder()), "/Quenlor Software/PolishReportTemplates/");
 }
+#endif
 
 struct FolderCase {
     const char* name;
@@ -106,7 +115,12 @@ TEST_F(CreateFolderPathTest, AbsolutePaths) {
         {"one missing folder", {}, "one", true, {"one"}, {}},
         {"chain below an existing folder", {"a"}, "a/b/c", true, {"a/b", "a/b/c"}, {}},
         {"trailing slash", {"t"}, "t/u/", true, {"t/u"}, {}},
+#ifdef _WIN32
+        {"backslashes", {"w"}, "w\\x\\y\\", true, {"w/x/y"}, {}},
+#else
+        // A backslash separates, and so is in no folder's name.
         {"backslashes", {"w"}, "w\\x\\y\\", true, {"w/x/y"}, {"w\\x"}},
+#endif
         {"mixed separators", {}, "m\\n/o", true, {"m/n/o"}, {}},
         {"doubled separator", {}, "d//e", true, {"d/e"}, {}},
         {"already there", {"here/now"}, "here/now", true, {"here/now"}, {}},

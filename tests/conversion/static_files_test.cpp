@@ -20,7 +20,9 @@ using description::DescriptionFile;
 std::set<std::string> FilesBelow(const fs::path& folder) {
     std::set<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file()) files.insert(entry.path().lexically_relative(folder).string());
+        if (entry.is_regular_file()) {
+            files.insert(entry.path().lexically_relative(folder).generic_string());
+        }
     }
     return files;
 }
@@ -95,6 +97,13 @@ TEST_F(StaticFilesTest, LinesThatWouldLeaveTheResultFolderAreNotCopied) {
         "C:outside.txt",
         "C:\\outside.txt",
         temp.path().string() + "/outside.txt",
+#ifdef _WIN32
+        // Drive letters and network names that lead to real files here.
+        temp.path().string() + "\\outside.txt",
+        "\\\\?\\" + temp.path().string() + "\\outside.txt",
+        "\\\\localhost\\" + temp.path().string().substr(0, 1) + "$" +
+            temp.path().string().substr(2) + "\\outside.txt",
+#endif
     };
     std::vector<std::string> lines = refused;
     lines.push_back("sub/../inside.txt");  // climbs, but stays inside

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/path.h"
 #include "support/temp_folder.h"
 
 namespace rendalix::testing {
@@ -39,13 +40,19 @@ TEST(TemplateListing, TakesIniEntriesInAnyCaseNotRecursive) {
 
 TEST(TemplateListing, SortsWithLettersFoldedThenByBytes) {
     TempFolder temp;
-    for (const char* name : {"b.ini", "a9.ini", "B.ini", "_x.ini", "a10.ini", "C.ini", "A9.ini"}) {
-        temp.Write(name, "");
-    }
+#ifdef _WIN32
+    // Names that differ only in letter case can't stand side by side here.
+    const std::vector<const char*> names = {"b.ini", "a9.ini", "_x.ini", "a10.ini", "C.ini"};
+    const std::vector<std::string> expected = {"_x.ini", "a10.ini", "a9.ini", "b.ini", "C.ini"};
+#else
+    const std::vector<const char*> names = {"b.ini",   "a9.ini", "B.ini", "_x.ini",
+                                            "a10.ini", "C.ini",  "A9.ini"};
+    const std::vector<std::string> expected = {"_x.ini", "a10.ini", "A9.ini", "a9.ini",
+                                               "B.ini",  "b.ini",   "C.ini"};
+#endif
+    for (const char* name : names) temp.Write(name, "");
 
-    EXPECT_EQ(Names(ListTemplateFolder(temp.u16())),
-              (std::vector<std::string>{"_x.ini", "a10.ini", "A9.ini", "a9.ini", "B.ini", "b.ini",
-                                        "C.ini"}));
+    EXPECT_EQ(Names(ListTemplateFolder(temp.u16())), expected);
 }
 
 TEST(TemplateListing, JoinsFolderAndNameWithOneSeparator) {
@@ -57,7 +64,7 @@ TEST(TemplateListing, JoinsFolderAndNameWithOneSeparator) {
         std::u16string expectedPath;
     };
     const std::vector<Case> cases = {
-        {"no separator", temp.u16(), temp.u16() + u"/t.ini"},
+        {"no separator", temp.u16(), temp.u16() + platform::kPathSeparator + u"t.ini"},
         {"slash", temp.u16() + u"/", temp.u16() + u"/t.ini"},
         {"backslash", temp.u16() + u"\\", temp.u16() + u"\\t.ini"},
     };

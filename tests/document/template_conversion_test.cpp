@@ -1,8 +1,10 @@
 #include "document/template_conversion.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -10,7 +12,9 @@
 
 #include "platform/file_contents.h"
 #include "platform/program_location.h"
+#ifndef _WIN32
 #include "platform/read_origin.h"
+#endif
 #include "support/temp_folder.h"
 
 namespace rendalix::document {
@@ -156,9 +160,9 @@ TEST_F(TemplateConversion, ReportsAMissingTemplateDocumentByItsResolvedPath) {
         {"no template named",
          "TemplateRTF=\r\nTemplateHtml=", u"failed (template file  doesn't exist)"},
         {"missing file", "TemplateRTF=missing.rtf",
-         u"failed (template file " + temp.u16() + u"/MISSING.RTF doesn't exist)"},
+         u"failed (template file " + temp.u16("MISSING.RTF") + u" doesn't exist)"},
         {"a folder", "TemplateHtml=folder.rtf",
-         u"failed (template file " + temp.u16() + u"/FOLDER.RTF doesn't exist)"},
+         u"failed (template file " + temp.u16("FOLDER.RTF") + u" doesn't exist)"},
     };
     for (const MissingCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,6 +172,7 @@ TEST_F(TemplateConversion, ReportsAMissingTemplateDocumentByItsResolvedPath) {
     EXPECT_EQ(ResultNames(), std::vector<std::string>{});
 }
 
+#ifndef _WIN32
 // A large document is mapped; another program cutting it short before the
 // conversion has read it all must cost this template its result, not the run.
 TEST_F(TemplateConversion, ADocumentCutShortWhileConvertingIsAReadingFailure) {
@@ -185,9 +190,10 @@ TEST_F(TemplateConversion, ADocumentCutShortWhileConvertingIsAReadingFailure) {
         [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 1024 * 1024), 0); });
     ExpectResult(Convert(Ini("ReportType=PolishRTF", "TemplateRTF=doc.rtf")),
                  TemplateOutcome::Failed,
-                 u"failed (error reading template file " + temp.u16() + u"/DOC.RTF)");
+                 u"failed (error reading template file " + temp.u16("DOC.RTF") + u")");
     EXPECT_EQ(ResultNames(), std::vector<std::string>{});
 }
+#endif
 
 TEST_F(TemplateConversion, MissingResultFolderIsACreatingFailure) {
     temp.Write("doc.rtf", kRtfDocument);

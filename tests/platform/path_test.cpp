@@ -76,13 +76,15 @@ TEST(PlatformSplitPathTest, JoiningTheSplitPartsGivesThePathBack) {
 TEST(PlatformMakePathTest, JoinsAsAWindowsPathJoin) {
     struct Case {
         PathParts parts;
-        const char* expected;
+        std::string expected;
     };
+    // The separator a join adds is the native one.
+    const std::string sep(1, static_cast<char>(kPathSeparator));
     const Case cases[] = {
         {{u"", u"", u"", u""}, ""},
         {{u"C:", u"\\dir\\", u"file", u".txt"}, "C:\\dir\\file.txt"},
-        {{u"C:", u"\\dir", u"file", u"txt"}, "C:\\dir/file.txt"},
-        {{u"", u"a/b", u"c", u""}, "a/b/c"},
+        {{u"C:", u"\\dir", u"file", u"txt"}, "C:\\dir" + sep + "file.txt"},
+        {{u"", u"a/b", u"c", u""}, "a/b" + sep + "c"},
         {{u"", u"a/b/", u"", u".ext"}, "a/b/.ext"},
         {{u"", u"", u"name", u"."}, "name."},
         {{u"", u"", u"name", u"rtf"}, "name.rtf"},
@@ -93,7 +95,7 @@ TEST(PlatformMakePathTest, JoinsAsAWindowsPathJoin) {
           u"\\rooted\\",
           u"f", u".rtf"},
          "C:\\base\\\\rooted\\f.rtf"},
-        {{u"", u"dir", u"", u""}, "dir/"},
+        {{u"", u"dir", u"", u""}, "dir" + sep},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.expected);

@@ -11,6 +11,28 @@ namespace rendalix::testing {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A relative path from UTF-8 text. On Windows a narrow path would be taken in
+// the system code page, so the text is given as UTF-8 explicitly there.
+fs::path RelativePath(std::string_view utf8) {
+#ifdef _WIN32
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+#else
+    return fs::path(utf8);
+#endif
+}
+
+std::u16string EnginePath(const fs::path& path) {
+#ifdef _WIN32
+    return path.u16string();
+#else
+    return platform::Utf8ToUtf16(path.string());
+#endif
+}
+
+}  // namespace
+
 TempFolder::TempFolder() {
     std::random_device random;
     const fs::path base = fs::temp_directory_path();
@@ -26,10 +48,16 @@ TempFolder::TempFolder() {
 
 TempFolder::~TempFolder() {
     std::error_code ignored;
-    // Tests may leave read-only folders behind; make them writable first.
+    // Tests may leave read-only folders behind (and on Windows read-only
+    // files, which can't be deleted); make them writable first.
     for (auto it = fs::recursive_directory_iterator(path_, ignored);
          it != fs::recursive_directory_iterator(); it.increment(ignored)) {
-        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+#ifdef _WIN32
+        const bool makeWritable = true;
+#else
+        const bool makeWritable = it->is_directory(ignored) && !it->is_symlink(ignored);
+#endif
+        if (makeWritable) {
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
         }
     }
@@ -37,15 +65,15 @@ TempFolder::~TempFolder() {
 }
 
 std::u16string TempFolder::u16() const {
-    return platform::Utf8ToUtf16(path_.string());
+    return EnginePath(path_);
 }
 
 std::u16string TempFolder::u16(std::string_view relative) const {
-    return platform::Utf8ToUtf16((path_ / relative).string());
+    return EnginePath(path_ / RelativePath(relative));
 }
 
 fs::path TempFolder::Write(std::string_view relative, std::string_view bytes) const {
-    const fs::path file = path_ / relative;
+    const fs::path file = path_ / RelativePath(relative);
     fs::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -54,19 +82,19 @@ fs::path TempFolder::Write(std::string_view relative, std::string_view bytes) co
 }
 
 fs::path TempFolder::MakeFolder(std::string_view relative) const {
-    const fs::path folder = path_ / relative;
+    const fs::path folder = path_ / RelativePath(relative);
     fs::create_directories(folder);
     return folder;
 }
 
 std::string TempFolder::Read(std::string_view relative) const {
-    std::ifstream in(path_ / relative, std::ios::binary);
+    std::ifstream in(path_ / RelativePath(relative), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool TempFolder::Exists(std::string_view relative) const {
     std::error_code ignored;
-    return fs::exists(fs::symlink_status(path_ / relative, ignored));
+    return fs::exists(fs::symlink_status(path_ / RelativePath(relative), ignored));
 }
 
 std::u16string U16(std::string_view utf8) {

@@ -14,9 +14,10 @@ class TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    // The folder as an engine path (UTF-16, "/" separators, no trailing separator).
+    // The folder as an engine path (UTF-16, native separators, no trailing separator).
     std::u16string u16() const;
-    // The engine path of a name inside the folder.
+    // The engine path of a name inside the folder ("/" in `relative` stays
+    // as written; the separator added before it is the native one).
     std::u16string u16(std::string_view relative) const;
 
     // Writes a file (creating its folders) and returns its native path.

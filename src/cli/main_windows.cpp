@@ -1,0 +1,36 @@
+// rendalix-convert for Windows: the arguments arrive as wide strings, so that
+// names in any script reach the engine whole; the log goes to the console as
+// Unicode, or to a pipe or file as UTF-8.
+//
+// "/" in an argument is taken as the "\" it stands for on Windows, so that
+// every path the program prints has one kind of separator.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/console_output.h"
+#include "cli/convert_command.h"
+#include "platform/process_memory.h"
+#include "platform/standard_streams.h"
+#include "platform/text_encoding.h"
+
+int wmain(int argc, wchar_t** argv) {
+    rendalix::platform::PrepareHeapForLargeWork();
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        std::u16string argument(argv[i], argv[i] + wcslen(argv[i]));
+        for (char16_t& c : argument) {
+            if (c == u'/') c = u'\\';
+        }
+        arguments.push_back(rendalix::platform::Utf16ToUtf8(argument));
+    }
+    rendalix::cli::ConsoleStream out(GetStdHandle(STD_OUTPUT_HANDLE));
+    rendalix::cli::ConsoleStream err(GetStdHandle(STD_ERROR_HANDLE));
+    // Without a standard output, printing fails as it does on a full device.
+    if (rendalix::platform::OpenClosedStandardStreams()) out.setstate(std::ios::badbit);
+    const int exitCode = rendalix::cli::RunConvertCommand(arguments, out, err);
+    out.flush();
+    err.flush();
+    return exitCode;
+}
