@@ -52,8 +52,7 @@ bool WouldReplaceASource(const platform::StagedWrite& result, std::u16string_vie
     if (sameName(documentPath) || sameName(description.Path())) return true;
     const std::optional<platform::FileIdentity> target = result.TargetIdentity();
     if (!target) return false;
-    return target == document.Identity() || target == platform::IdentifyFile(description.Path()) ||
-           runSources.contains(*target);
+    return target == document.Identity() || runSources.contains(*target);
 }
 
 }  // namespace

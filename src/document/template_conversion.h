@@ -18,17 +18,19 @@ struct TemplateResult {
     std::u16string text;
 };
 
-// Files a run reads (its description files): no result may replace one.
+// Files a run reads (its description files, the converted template's own
+// among them): no result may replace one.
 using RunSources = std::set<platform::FileIdentity>;
 
 // Converts the template that `description` describes into `resultFolder`
 // (which ends with a separator). Never throws for a bad template: every
-// failure is a result. A result never replaces its template document, its
-// description file or any of `runSources`.
+// failure is a result. A result never replaces its template document or any
+// of `runSources`, which the caller fills with the description files it
+// reads, `description` included.
 TemplateResult ConvertTemplateDocument(const description::BookmarkSectionMap& map,
                                        const std::u16string& generalProperties,
                                        const description::DescriptionFile& description,
                                        const std::u16string& resultFolder,
-                                       const RunSources& runSources = {});
+                                       const RunSources& runSources);
 
 }  // namespace rendalix::document

@@ -105,13 +105,6 @@ ReadStatus OpenForWholeRead(std::u16string_view path, posix::FileDescriptor& fil
 
 }  // namespace
 
-ReadStatus ReadRegularFile(std::u16string_view path, std::string& bytes) {
-    FileContents contents;
-    const ReadStatus status = ReadRegularFile(path, contents);
-    bytes.assign(contents.view());
-    return status;
-}
-
 ReadStatus ReadRegularFile(std::u16string_view path, FileContents& contents) {
     contents = FileContents();
     posix::FileDescriptor file;
@@ -195,15 +188,6 @@ std::optional<FileIdentity> StagedWrite::TargetIdentity() const {
 
 bool StagedWrite::Commit() {
     return impl_->file.PublishReplacing(impl_->target);
-}
-
-bool WriteFileWhole(std::u16string_view path, std::string_view bytes) {
-    return WriteFileWhole(path, std::vector<std::string_view>{bytes});
-}
-
-bool WriteFileWhole(std::u16string_view path, const std::vector<std::string_view>& pieces) {
-    std::optional<StagedWrite> staged = StagedWrite::Stage(path, pieces);
-    return staged && staged->Commit();
 }
 
 std::optional<FileIdentity> IdentifyFile(std::u16string_view path) {

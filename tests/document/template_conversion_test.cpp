@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/file_contents.h"
+#include "platform/file_system.h"
 #include "platform/program_location.h"
 #ifndef _WIN32
 #include "platform/read_origin.h"
@@ -46,8 +47,12 @@ class TemplateConversion : public ::testing::Test {
     // Writes the description file and converts it into the result folder.
     TemplateResult Convert(std::string_view ini, const std::u16string& resultFolder) const {
         temp.Write("desc.ini", ini);
+        RunSources sources;
+        if (const auto identity = platform::IdentifyFile(temp.u16("desc.ini"))) {
+            sources.insert(*identity);
+        }
         return ConvertTemplateDocument(map, u"[g;]", DescriptionFile::Load(temp.u16("desc.ini")),
-                                       resultFolder);
+                                       resultFolder, sources);
     }
     TemplateResult Convert(std::string_view ini) const { return Convert(ini, ResultFolder()); }
 

@@ -154,13 +154,6 @@ std::optional<std::wstring> CheckWriteTarget(std::u16string_view path) {
 
 }  // namespace
 
-ReadStatus ReadRegularFile(std::u16string_view path, std::string& bytes) {
-    FileContents contents;
-    const ReadStatus status = ReadRegularFile(path, contents);
-    bytes.assign(contents.view());
-    return status;
-}
-
 ReadStatus ReadRegularFile(std::u16string_view path, FileContents& contents) {
     contents = FileContents();
     if (path.empty()) return ReadStatus::NotOpened;
@@ -219,15 +212,6 @@ bool StagedWrite::Commit() {
     // A target made read-only, a folder, or opened by another program
     // meanwhile makes the move fail; a link put there is replaced itself.
     return impl_->file.MoveTo(impl_->target, true);
-}
-
-bool WriteFileWhole(std::u16string_view path, std::string_view bytes) {
-    return WriteFileWhole(path, std::vector<std::string_view>{bytes});
-}
-
-bool WriteFileWhole(std::u16string_view path, const std::vector<std::string_view>& pieces) {
-    std::optional<StagedWrite> staged = StagedWrite::Stage(path, pieces);
-    return staged && staged->Commit();
 }
 
 bool CopyFileIfAbsent(std::u16string_view source, std::u16string_view target) {
