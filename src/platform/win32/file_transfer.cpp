@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <new>
 #include <optional>
-#include <random>
 #include <utility>
 
 #include "platform/file_contents.h"
 #include "platform/file_system.h"
+#include "platform/stale_temporaries.h"
+#include "platform/win32/held_temporary_file.h"
 #include "platform/win32/read_origin.h"
 #include "platform/win32/win32_handle.h"
 #include "platform/win32/win32_path.h"
@@ -24,6 +25,7 @@ using win32::FileHandle;
 // ReadFile and WriteFile take at most a DWORD of bytes per call.
 constexpr std::size_t kMostPerCall = std::size_t{1} << 30;
 constexpr int kNameAttempts = 100;
+constexpr int kHoldAttempts = 3;
 
 std::size_t PhysicalMemoryBytes() {
     MEMORYSTATUSEX status{};
@@ -72,84 +74,22 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
     return true;
 }
 
-// A name in the folder that no other writer is likely to pick at the same time.
-std::wstring TemporaryName(const std::wstring& folder) {
-    thread_local std::mt19937_64 random{std::random_device{}()};
-    constexpr std::wstring_view kDigits = L"0123456789abcdef";
-    std::uint64_t value = random();
-    std::wstring suffix(16, L'0');
-    for (wchar_t& digit : suffix) {
-        digit = kDigits[value & 0xF];
-        value >>= 4;
-    }
-    return folder + L"\\.rendalix-" + suffix + L".tmp";
+// Whether a result may be written at an extended-length path: nothing stands
+// there, or a plain file without the read-only attribute. A folder, a link or
+// a junction (never followed, never replaced) is refused.
+bool MayWriteAt(const std::wstring& target) {
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_FILE_NOT_FOUND;
+    constexpr DWORD kRefused =
+        FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_REPARSE_POINT;
+    return (attributes & kRefused) == 0;
 }
 
-// Removes a temporary file, also one that a copy made read-only.
+// Removes a temporary file by its name, also one that a copy made read-only.
 void RemoveTemporaryFile(const std::wstring& path) {
     if (DeleteFileW(path.c_str())) return;
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(path.c_str());
-}
-
-// A temporary file in the target's folder, removed at the end unless it took
-// the target's name.
-class TemporaryFile {
-  public:
-    explicit TemporaryFile(std::wstring path) : path_(std::move(path)) {}
-    ~TemporaryFile() {
-        if (!path_.empty()) RemoveTemporaryFile(path_);
-    }
-    TemporaryFile(TemporaryFile&& other) noexcept : path_(std::exchange(other.path_, {})) {}
-    TemporaryFile& operator=(TemporaryFile&&) = delete;
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    const std::wstring& path() const { return path_; }
-    // Leaves the file alone at the end (a name that turned out to be taken).
-    void Forget() { path_.clear(); }
-    // Gives the file the target's name; with `replace`, in place of what
-    // stands there, else only where nothing does.
-    bool MoveTo(const std::wstring& target, bool replace) {
-        if (!MoveFileExW(path_.c_str(), target.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0)) {
-            return false;
-        }
-        path_.clear();
-        return true;
-    }
-
-  private:
-    std::wstring path_;
-};
-
-// Creates a new temporary file for writing in the folder; the handle is
-// closed when none can be made.
-std::optional<TemporaryFile> CreateTemporaryFile(const std::wstring& folder, FileHandle& file) {
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::wstring name = TemporaryName(folder);
-        file = FileHandle(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (file.isOpen()) return std::optional<TemporaryFile>(std::in_place, std::move(name));
-        if (GetLastError() != ERROR_FILE_EXISTS) return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-// Where the bytes for a path may go, or nothing when the write must be
-// refused: a folder stands there, a file with the read-only attribute, or a
-// link or junction (never followed, never replaced).
-std::optional<std::wstring> CheckWriteTarget(std::u16string_view path) {
-    std::wstring target = ExtendedLengthPath(path);
-    if (target.empty()) return std::nullopt;
-    const DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        if (GetLastError() == ERROR_FILE_NOT_FOUND) return target;
-        return std::nullopt;
-    }
-    constexpr DWORD kRefused =
-        FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_REPARSE_POINT;
-    if ((attributes & kRefused) != 0) return std::nullopt;
-    return target;
 }
 
 }  // namespace
@@ -179,25 +119,26 @@ ReadStatus ReadRegularFile(std::u16string_view path, FileContents& contents) {
 }
 
 struct StagedWrite::Impl {
-    TemporaryFile file;
+    win32::HeldTemporaryFile file;
     std::wstring target;
 };
 
 std::optional<StagedWrite> StagedWrite::Stage(std::u16string_view path,
                                               const std::vector<std::string_view>& pieces) {
     if (path.empty()) return std::nullopt;
-    std::optional<std::wstring> target = CheckWriteTarget(path);
-    if (!target) return std::nullopt;
-    FileHandle file;
-    std::optional<TemporaryFile> temporary = CreateTemporaryFile(win32::FolderOf(*target), file);
-    if (!temporary) return std::nullopt;
+    std::wstring target = ExtendedLengthPath(path);
+    if (target.empty() || !MayWriteAt(target)) return std::nullopt;
+    const std::wstring folder = win32::FolderOf(target);
+    RemoveStaleTemporaryFilesOnce(folder);
+    std::optional<win32::HeldTemporaryFile> file = win32::HeldTemporaryFile::Create(folder);
+    if (!file) return std::nullopt;
     for (const std::string_view piece : pieces) {
-        if (!WriteAll(file.get(), piece)) return std::nullopt;
+        if (!WriteAll(file->get(), piece)) return std::nullopt;
     }
     // No flush to disk: the file takes its name only once all its bytes are
-    // written, so anyone opening it by name sees it whole.
-    if (!file.Close()) return std::nullopt;
-    return StagedWrite(std::make_unique<Impl>(Impl{std::move(*temporary), std::move(*target)}));
+    // written, so anyone opening it by name sees it whole. It stays open, so
+    // nobody else can take it over until then.
+    return StagedWrite(std::make_unique<Impl>(Impl{std::move(*file), std::move(target)}));
 }
 
 StagedWrite::StagedWrite(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -209,9 +150,11 @@ std::optional<FileIdentity> StagedWrite::TargetIdentity() const {
 }
 
 bool StagedWrite::Commit() {
-    // A target made read-only, a folder, or opened by another program
-    // meanwhile makes the move fail; a link put there is replaced itself.
-    return impl_->file.MoveTo(impl_->target, true);
+    // What Stage refused may have been put there meanwhile. A target made
+    // read-only or opened by another program after this check makes the
+    // rename itself fail.
+    if (!MayWriteAt(impl_->target)) return false;
+    return impl_->file.RenameTo(impl_->target, true);
 }
 
 bool CopyFileIfAbsent(std::u16string_view source, std::u16string_view target) {
@@ -225,17 +168,23 @@ bool CopyFileIfAbsent(std::u16string_view source, std::u16string_view target) {
     }
     if (GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
     // Copied under a temporary name first, so that a failed copy leaves no
-    // partial target; the move never replaces a target made meanwhile.
+    // partial target; the rename never replaces a target made meanwhile.
     const std::wstring folder = win32::FolderOf(to);
+    RemoveStaleTemporaryFilesOnce(folder);
+    int notHeld = 0;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        TemporaryFile temporary(TemporaryName(folder));
-        if (CopyFileW(from.c_str(), temporary.path().c_str(), TRUE)) {
-            return temporary.MoveTo(to, false);
-        }
-        if (GetLastError() != ERROR_FILE_EXISTS) {
+        const std::wstring name = win32::TemporaryFileName(folder);
+        if (!CopyFileW(from.c_str(), name.c_str(), TRUE)) {
+            if (GetLastError() == ERROR_FILE_EXISTS) continue;
             return false;
         }
-        temporary.Forget();
+        // Held from here on, like a staged file. In the moment before, another
+        // run's sweep may have taken the copy for a stale one (it is then made
+        // again under another name), or another program opened it.
+        std::optional<win32::HeldTemporaryFile> copy = win32::HeldTemporaryFile::Hold(name);
+        if (copy) return copy->RenameTo(to, false);
+        RemoveTemporaryFile(name);
+        if (++notHeld == kHoldAttempts) return false;
     }
     return false;
 }

@@ -1,0 +1,194 @@
+// The Win32 staged write against other programs: a temporary file stays held
+// by its writer until it has its name, a killed writer's temporary file is
+// swept by the next write into its folder, and links standing at a result's
+// name or as a folder are never written through.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/program_location.h"
+#include "platform/stale_temporaries.h"
+#include "support/temp_folder.h"
+
+namespace rendalix::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+std::vector<std::string> NamesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> TemporaryFilesIn(const fs::path& folder) {
+    std::vector<std::string> names = NamesIn(folder);
+    std::erase_if(names, [](const std::string& name) { return !IsStagingTemporaryName(name); });
+    return names;
+}
+
+// A program started by CreateProcessW, killed at the end if still running.
+class Process {
+  public:
+    explicit Process(std::wstring commandLine) {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            nullptr, &startup, &process_)) {
+            throw std::runtime_error("can't start a program");
+        }
+        CloseHandle(process_.hThread);
+    }
+    ~Process() {
+        TerminateProcess(process_.hProcess, 1);
+        WaitForSingleObject(process_.hProcess, INFINITE);
+        CloseHandle(process_.hProcess);
+    }
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    // Ends the program as a task manager would: no clean-up runs in it.
+    DWORD Kill(DWORD exitCode) {
+        TerminateProcess(process_.hProcess, exitCode);
+        return Wait();
+    }
+    DWORD Wait() {
+        WaitForSingleObject(process_.hProcess, INFINITE);
+        DWORD code = 0;
+        GetExitCodeProcess(process_.hProcess, &code);
+        return code;
+    }
+
+  private:
+    PROCESS_INFORMATION process_{};
+};
+
+std::wstring StagingWriterCommand(const fs::path& folder) {
+    const std::u16string program = ProgramPath();
+    const std::wstring programFolder(program.begin(), program.begin() + program.rfind(u'\\'));
+    return L"\"" + programFolder + L"\\rendalix_staging_writer.exe\" \"" + folder.wstring() + L"\"";
+}
+
+// Waits until a temporary file shows in the folder (the writer has started).
+bool TemporaryFileAppears(const fs::path& folder) {
+    for (int attempt = 0; attempt < 3000; ++attempt) {
+        if (!TemporaryFilesIn(folder).empty()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// Another program's hold on a file: opened with the given sharing.
+class OpenedElsewhere {
+  public:
+    OpenedElsewhere(const fs::path& path, DWORD share)
+        : handle_(CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~OpenedElsewhere() {
+        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    }
+    OpenedElsewhere(const OpenedElsewhere&) = delete;
+    OpenedElsewhere& operator=(const OpenedElsewhere&) = delete;
+    bool isOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+  private:
+    HANDLE handle_;
+};
+
+TEST(Win32StagedWriteTest, TheTemporaryFileIsHeldFromStageToCommit) {
+    TempFolder temp;
+    temp.Write("out/R.RTF", "old");
+    std::optional<StagedWrite> staged = StagedWrite::Stage(temp.u16("out/R.RTF"), {"new"});
+    ASSERT_TRUE(staged.has_value());
+    const std::vector<std::string> temporary = TemporaryFilesIn(temp.path() / "out");
+    ASSERT_EQ(temporary.size(), 1u);
+    const fs::path path = temp.path() / "out" / temporary[0];
+
+    // Nobody else can open, rename or delete it, whatever sharing they allow.
+    EXPECT_FALSE(
+        OpenedElsewhere(path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE).isOpen());
+    EXPECT_FALSE(DeleteFileW(path.c_str()));
+    EXPECT_FALSE(MoveFileW(path.c_str(), (temp.path() / "out/taken").c_str()));
+
+    EXPECT_TRUE(staged->Commit());
+    EXPECT_EQ(temp.Read("out/R.RTF"), "new");
+    EXPECT_EQ(NamesIn(temp.path() / "out"), (std::vector<std::string>{"R.RTF"}));
+    // Once in place, the result is free for others at once.
+    EXPECT_TRUE(OpenedElsewhere(temp.path() / "out/R.RTF", FILE_SHARE_READ).isOpen());
+}
+
+// Only regular files named exactly like ours and held by nobody are swept.
+TEST(Win32StaleTemporariesTest, RemovesOnlyTemporaryFilesThatNobodyHolds) {
+    TempFolder temp;
+    temp.MakeFolder("out");
+    // A write in progress (its Stage sweeps the folder while it is empty).
+    std::optional<StagedWrite> live = StagedWrite::Stage(temp.u16("out/LIVE.RTF"), {"live"});
+    ASSERT_TRUE(live.has_value());
+    const std::vector<std::string> liveTemporary = TemporaryFilesIn(temp.path() / "out");
+    ASSERT_EQ(liveTemporary.size(), 1u);
+
+    temp.Write("out/.rendalix-0123456789abcdef.tmp", "left by a killed writer");
+    temp.Write("out/.rendalix-00000000000000ff.tmp", "a read-only copy left");
+    ASSERT_TRUE(SetFileAttributesW((temp.path() / "out/.rendalix-00000000000000ff.tmp").c_str(),
+                                   FILE_ATTRIBUTE_READONLY));
+    const std::vector<std::string> kept = {
+        ".rendalix-FEDCBA9876543210.tmp", ".rendalix-0123456789abcde.tmp",
+        ".rendalix-0123456789abcdef.rtf", "rendalix-0123456789abcdef.tmp", "R.RTF"};
+    for (const std::string& name : kept) temp.Write("out/" + name, "not ours");
+    temp.Write("out/.rendalix-1111111111111111.tmp/inside.txt", "a folder");
+    temp.Write("out/.rendalix-2222222222222222.tmp", "read by another program");
+    const OpenedElsewhere reader(temp.path() / "out/.rendalix-2222222222222222.tmp",
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    ASSERT_TRUE(reader.isOpen());
+
+    EXPECT_EQ(RemoveStaleTemporaryFiles(temp.path() / "out"), 2);
+
+    std::vector<std::string> expected = kept;
+    expected.push_back(".rendalix-1111111111111111.tmp");
+    expected.push_back(".rendalix-2222222222222222.tmp");
+    expected.push_back(liveTemporary[0]);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(NamesIn(temp.path() / "out"), expected);
+    EXPECT_EQ(temp.Read("out/.rendalix-1111111111111111.tmp/inside.txt"), "a folder");
+    // The write in progress goes on undisturbed.
+    EXPECT_TRUE(live->Commit());
+    EXPECT_EQ(temp.Read("out/LIVE.RTF"), "live");
+    EXPECT_EQ(RemoveStaleTemporaryFiles(temp.path() / "missing"), 0);
+}
+
+// A writer killed between Stage and Commit leaves its temporary file; the
+// first write of another program into that folder removes it. While the
+// writer lives, no sweep touches it.
+TEST(Win32StaleTemporariesTest, AKilledWritersTemporaryFileGoesWithTheNextWriteIntoItsFolder) {
+    TempFolder temp;
+    temp.Write("out/KEPT.RTF", "kept");
+    Process writer(StagingWriterCommand(temp.path() / "out"));
+    ASSERT_TRUE(TemporaryFileAppears(temp.path() / "out"));
+
+    EXPECT_EQ(RemoveStaleTemporaryFiles(temp.path() / "out"), 0);
+    EXPECT_EQ(TemporaryFilesIn(temp.path() / "out").size(), 1u);
+
+    EXPECT_EQ(writer.Kill(9), 9u);
+    EXPECT_EQ(TemporaryFilesIn(temp.path() / "out").size(), 1u);
+    EXPECT_FALSE(temp.Exists("out/RESULT.RTF"));
+
+    EXPECT_TRUE(WriteFileWhole(temp.u16("out/NEXT.RTF"), "next"));
+    EXPECT_EQ(NamesIn(temp.path() / "out"), (std::vector<std::string>{"KEPT.RTF", "NEXT.RTF"}));
+    EXPECT_EQ(temp.Read("out/KEPT.RTF"), "kept");
+}
+
+}  // namespace
+}  // namespace rendalix::platform
