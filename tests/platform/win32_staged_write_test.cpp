@@ -108,6 +108,84 @@ class OpenedElsewhere {
     HANDLE handle_;
 };
 
+// A symbolic link for a test, removed at the end. Wine's CreateSymbolicLinkW
+// makes nothing and Wine can't make junctions, so under Wine it is a link of
+// the Linux file system, made with ln -s; Wine shows one to a file as a
+// plain file and one to a folder as a folder that is a reparse point.
+class TestLink {
+  public:
+    TestLink(const fs::path& link, const fs::path& target, bool toFolder)
+        : link_(link), toFolder_(toFolder) {
+        if (UnderWine()) {
+            RunUnixProgram(L"ln", {L"-s", UnixName(target), UnixName(link)});
+            made_ = Eventually([&] { return Exists(link_); });
+        } else {
+            made_ = CreateSymbolicLinkW(link.c_str(), target.c_str(),
+                                        (toFolder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) |
+                                            SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+        }
+    }
+    ~TestLink() {
+        if (UnderWine()) {
+            RunUnixProgram(L"rm", {L"-f", UnixName(link_)});
+            Eventually([&] { return !Exists(link_); });
+        } else if (toFolder_) {
+            RemoveDirectoryW(link_.c_str());
+        } else {
+            DeleteFileW(link_.c_str());
+        }
+    }
+    TestLink(const TestLink&) = delete;
+    TestLink& operator=(const TestLink&) = delete;
+    bool made() const { return made_; }
+
+  private:
+    static bool UnderWine() {
+        return GetProcAddress(GetModuleHandleW(L"ntdll"), "wine_get_version") != nullptr;
+    }
+    // The Linux path Wine keeps a Windows path at.
+    static std::wstring UnixName(const fs::path& path) {
+        using ToUnix = char*(CDECL*)(const wchar_t*);
+        const auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void (*)()>(
+            GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+        char* name = toUnix != nullptr ? toUnix(path.c_str()) : nullptr;
+        if (name == nullptr) throw std::runtime_error("no Linux name for " + path.string());
+        const std::string text = name;
+        HeapFree(GetProcessHeap(), 0, name);
+        return fs::path(std::u8string(text.begin(), text.end())).wstring();
+    }
+    static bool Exists(const fs::path& path) {
+        return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+    template <typename Condition>
+    static bool Eventually(Condition condition) {
+        for (int attempt = 0; attempt < 500; ++attempt) {
+            if (condition()) return true;
+            Sleep(10);
+        }
+        return false;
+    }
+    // Wine starts a Linux program named by its path on drive Z:, but tells
+    // neither its end nor its exit code, so callers look for its effect.
+    static void RunUnixProgram(const std::wstring& name,
+                               const std::vector<std::wstring>& arguments) {
+        std::wstring commandLine = L"/bin/" + name;
+        for (const std::wstring& argument : arguments) commandLine += L" \"" + argument + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (CreateProcessW((L"Z:\\bin\\" + name).c_str(), commandLine.data(), nullptr, nullptr,
+                           FALSE, 0, nullptr, nullptr, &startup, &process)) {
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        }
+    }
+
+    fs::path link_;
+    bool toFolder_;
+    bool made_ = false;
+};
+
 TEST(Win32StagedWriteTest, TheTemporaryFileIsHeldFromStageToCommit) {
     TempFolder temp;
     temp.Write("out/R.RTF", "old");
@@ -188,6 +266,55 @@ TEST(Win32StaleTemporariesTest, AKilledWritersTemporaryFileGoesWithTheNextWriteI
     EXPECT_TRUE(WriteFileWhole(temp.u16("out/NEXT.RTF"), "next"));
     EXPECT_EQ(NamesIn(temp.path() / "out"), (std::vector<std::string>{"KEPT.RTF", "NEXT.RTF"}));
     EXPECT_EQ(temp.Read("out/KEPT.RTF"), "kept");
+}
+
+// A link at a result's name or as a folder in the result folder: nothing is
+// ever written where it leads, inside the result folder or outside it.
+TEST(Win32LinkTest, ResultsAreNeverWrittenThroughALink) {
+    TempFolder temp;
+    temp.Write("outside/secret.rtf", "outside");
+    temp.MakeFolder("outside/folder");
+    temp.Write("in/logo.svg", "<svg/>");
+    temp.MakeFolder("out/inner");
+    const TestLink toFile(temp.path() / "out/R.RTF", temp.path() / "outside/secret.rtf", false);
+    const TestLink toFolder(temp.path() / "out/D.RTF", temp.path() / "outside/folder", true);
+    const TestLink outward(temp.path() / "out/sub", temp.path() / "outside/folder", true);
+    const TestLink inward(temp.path() / "out/back", temp.path() / "out/inner", true);
+    if (!toFile.made() || !toFolder.made() || !outward.made() || !inward.made()) {
+        GTEST_SKIP() << "symbolic links can't be made here";
+    }
+
+    // Windows refuses the link to a file; Wine shows it as the file it leads
+    // to and replaces the link itself. Either way the file outside stays.
+    if (WriteFileWhole(temp.u16("out/R.RTF"), "new")) {
+        EXPECT_EQ(temp.Read("out/R.RTF"), "new");
+    }
+    EXPECT_FALSE(WriteFileWhole(temp.u16("out/D.RTF"), "new"));
+    EXPECT_FALSE(CopyFileIfAbsent(temp.u16("in/logo.svg"), temp.u16("out/D.RTF")));
+    EXPECT_FALSE(LiesInsideFolder(temp.u16("out/sub/logo.svg"), temp.u16("out")));
+    EXPECT_TRUE(LiesInsideFolder(temp.u16("out/back/logo.svg"), temp.u16("out")));
+    EXPECT_TRUE(LiesInsideFolder(temp.u16("out/inner/logo.svg"), temp.u16("out")));
+
+    EXPECT_EQ(temp.Read("outside/secret.rtf"), "outside");
+    EXPECT_TRUE(fs::is_empty(temp.path() / "outside/folder"));
+}
+
+// The sweep takes a link named like a temporary file for no file of ours.
+TEST(Win32LinkTest, TheSweepNeverGoesThroughALink) {
+    TempFolder temp;
+    temp.Write("outside/secret.tmp", "outside");
+    temp.Write("outside/folder/.rendalix-5555555555555555.tmp", "inside the folder");
+    temp.MakeFolder("out");
+    const TestLink toFile(temp.path() / "out/.rendalix-3333333333333333.tmp",
+                          temp.path() / "outside/secret.tmp", false);
+    const TestLink toFolder(temp.path() / "out/.rendalix-4444444444444444.tmp",
+                            temp.path() / "outside/folder", true);
+    if (!toFile.made() || !toFolder.made()) GTEST_SKIP() << "symbolic links can't be made here";
+
+    RemoveStaleTemporaryFiles(temp.path() / "out");
+
+    EXPECT_EQ(temp.Read("outside/secret.tmp"), "outside");
+    EXPECT_EQ(temp.Read("outside/folder/.rendalix-5555555555555555.tmp"), "inside the folder");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <random>
 #include <utility>
 
+#include "platform/win32/win32_path.h"
+
 namespace rendalix::platform::win32 {
 
 namespace {
@@ -82,7 +84,8 @@ std::optional<HeldTemporaryFile> HeldTemporaryFile::Hold(const std::wstring& pat
     BY_HANDLE_FILE_INFORMATION information;
     constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
     if (!GetFileInformationByHandle(file.get(), &information) ||
-        (information.dwFileAttributes & kNotAFile) != 0) {
+        (information.dwFileAttributes & kNotAFile) != 0 ||
+        IsOpenedByItsOwnName(file.get(), path) == false) {
         return std::nullopt;
     }
     return HeldTemporaryFile(std::move(file), path);

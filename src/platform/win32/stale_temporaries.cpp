@@ -55,9 +55,11 @@ std::vector<std::wstring> TemporaryNamesIn(const std::wstring& folder) {
 }
 
 // Removes one temporary file if it is a regular file nobody holds open. The
-// file is opened itself (a link there is never followed) without sharing,
-// which fails while its writer, or anyone else, has it open; it is then
-// deleted through that handle, so it is the file that was checked.
+// file is opened itself (a link there is never followed; under Wine, which
+// follows links of the Linux file system, a file that can't be shown to
+// stand at the name stays) without sharing, which fails while its writer, or
+// anyone else, has it open; it is then deleted through that handle, so it is
+// the file that was checked.
 bool RemoveIfStale(const std::wstring& path) {
     win32::FileHandle file(
         CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0, nullptr,
@@ -65,7 +67,8 @@ bool RemoveIfStale(const std::wstring& path) {
     if (!file.isOpen() || GetFileType(file.get()) != FILE_TYPE_DISK) return false;
     BY_HANDLE_FILE_INFORMATION information;
     if (!GetFileInformationByHandle(file.get(), &information) ||
-        (information.dwFileAttributes & kNotAFile) != 0) {
+        (information.dwFileAttributes & kNotAFile) != 0 ||
+        win32::IsOpenedByItsOwnName(file.get(), path) != true) {
         return false;
     }
     return win32::DeleteWhenClosed(file.get());

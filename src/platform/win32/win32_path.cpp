@@ -82,10 +82,14 @@ std::wstring FinalPathOf(const std::wstring& extendedPath) {
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file.isOpen()) return {};
+    return FinalPathOfOpenFile(file.get());
+}
+
+std::wstring FinalPathOfOpenFile(HANDLE file) {
     std::wstring final(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetFinalPathNameByHandleW(file.get(), final.data(),
-                                                       static_cast<DWORD>(final.size()), 0);
+        const DWORD length =
+            GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()), 0);
         if (length == 0) return {};
         if (length < final.size()) {
             final.resize(length);
@@ -93,6 +97,16 @@ std::wstring FinalPathOf(const std::wstring& extendedPath) {
         }
         final.resize(length);
     }
+}
+
+std::optional<bool> IsOpenedByItsOwnName(HANDLE file, const std::wstring& extendedPath) {
+    std::wstring folder = FinalPathOf(FolderOf(extendedPath));
+    const std::wstring opened = FinalPathOfOpenFile(file);
+    if (folder.empty() || opened.empty()) return std::nullopt;
+    while (folder.ends_with(L'\\')) folder.pop_back();
+    const std::wstring expected = folder + extendedPath.substr(extendedPath.rfind(L'\\'));
+    return CompareStringOrdinal(opened.c_str(), static_cast<int>(opened.size()), expected.c_str(),
+                                static_cast<int>(expected.size()), TRUE) == CSTR_EQUAL;
 }
 
 }  // namespace rendalix::platform::win32

@@ -1,6 +1,9 @@
 #pragma once
 // Engine paths as the wide-character Windows calls take them, for the Win32
 // platform layer only.
+#include <windows.h>
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,5 +29,13 @@ std::wstring FolderOf(const std::wstring& extendedPath);
 // The final path of an existing file or folder, links and junctions of every
 // part resolved, in extended-length form; "" when it can't be opened.
 std::wstring FinalPathOf(const std::wstring& extendedPath);
+std::wstring FinalPathOfOpenFile(HANDLE file);
+
+// Whether an open file is the one standing at the path, and not one that a
+// link there leads to. Windows opens a link itself when asked to
+// (FILE_FLAG_OPEN_REPARSE_POINT), but Wine follows a link of the Linux file
+// system whatever it is asked, and shows it as a plain file. Nothing when
+// that can't be told: Wine gives no final path longer than MAX_PATH.
+std::optional<bool> IsOpenedByItsOwnName(HANDLE file, const std::wstring& extendedPath);
 
 }  // namespace rendalix::platform::win32
