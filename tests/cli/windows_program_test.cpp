@@ -1,6 +1,6 @@
-// rendalix-convert.exe in what only Windows has: started without a standard
-// output handle, and temporary files that a killed run left in the result
-// folder.
+// rendalix-convert.exe in what only Windows has: a console window, started
+// without a standard output handle, temporary files that a killed run left in
+// the result folder, and links in the result folder.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -9,10 +9,13 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/program_runner.h"
+#include "platform/text_encoding.h"
 #include "support/temp_folder.h"
+#include "support/win32_test_link.h"
 
 namespace rendalix::testing {
 namespace {
@@ -75,6 +78,98 @@ Outcome RunWithOutputHandle(const std::wstring& arguments, const fs::path& folde
     return outcome;
 }
 
+bool UnderWine() {
+    return GetProcAddress(GetModuleHandleW(L"ntdll"), "wine_get_version") != nullptr;
+}
+
+// The text of a console screen up to the cursor's line, one string a line,
+// the blanks that fill each line cut off.
+std::vector<std::string> ScreenLines(HANDLE screen) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(screen, &info)) return {"<no screen>"};
+    std::vector<std::string> lines;
+    std::wstring row(static_cast<std::size_t>(info.dwSize.X), L' ');
+    for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
+        DWORD read = 0;
+        if (!ReadConsoleOutputCharacterW(screen, row.data(), static_cast<DWORD>(row.size()),
+                                         COORD{0, y}, &read)) {
+            return {"<screen not readable>"};
+        }
+        std::wstring_view text(row.data(), read);
+        while (text.ends_with(L' ')) text.remove_suffix(1);
+        lines.push_back(platform::Utf16ToUtf8(std::u16string(text.begin(), text.end())));
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+// A console window of this process's own while it lives (the program run in
+// it shares it); the standard handles of before are put back at the end.
+class OwnConsoleWindow {
+  public:
+    OwnConsoleWindow()
+        : in_(GetStdHandle(STD_INPUT_HANDLE)),
+          out_(GetStdHandle(STD_OUTPUT_HANDLE)),
+          err_(GetStdHandle(STD_ERROR_HANDLE)) {
+        FreeConsole();
+        if (!AllocConsole()) return;
+        screen_ =
+            CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    }
+    ~OwnConsoleWindow() {
+        if (screen_ != INVALID_HANDLE_VALUE) CloseHandle(screen_);
+        FreeConsole();
+        SetStdHandle(STD_INPUT_HANDLE, in_);
+        SetStdHandle(STD_OUTPUT_HANDLE, out_);
+        SetStdHandle(STD_ERROR_HANDLE, err_);
+    }
+    OwnConsoleWindow(const OwnConsoleWindow&) = delete;
+    OwnConsoleWindow& operator=(const OwnConsoleWindow&) = delete;
+
+    HANDLE screen() const { return screen_; }
+
+  private:
+    HANDLE in_;
+    HANDLE out_;
+    HANDLE err_;
+    HANDLE screen_ = INVALID_HANDLE_VALUE;
+};
+
+// Started in a console window, the program prints its log there as Unicode:
+// letters of any script appear as they are, whatever the console's code page.
+TEST(WindowsConsoleTest, TheLogReachesAConsoleWindowWhole) {
+    if (UnderWine() && GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) == 0) {
+        GTEST_SKIP() << "Wine's console window needs a display (scripts/test-windows runs this "
+                        "test under Xvfb)";
+    }
+    TempFolder temp;
+    temp.Write("Szablony ąę/żółw.ini", kDescription);
+    temp.Write("Szablony ąę/t.rtf", kDocument);
+    const OwnConsoleWindow console;
+    ASSERT_NE(console.screen(), INVALID_HANDLE_VALUE);
+
+    std::wstring commandLine =
+        L"\"" + ConvertProgram().wstring() + L"\" -o out \"Szablony \u0105\u0119\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               temp.path().c_str(), &startup, &process));
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD exitCode = 1;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_EQ(ScreenLines(console.screen()),
+              (std::vector<std::string>{
+                  "Converting polish report templates:", "żółw.ini: converted successfully", "----",
+                  "Conversion finished: 1 converted successfully, 0 skipped, 0 errors"}));
+    EXPECT_EQ(temp.Read("out/T.RTF"), kResult);
+}
+
 // No standard output at all: the templates are converted all the same, and
 // the run fails as with a full device, saying that the log is lost.
 TEST(WindowsProgramTest, ConvertsWithoutAStandardOutput) {
@@ -121,6 +216,32 @@ TEST(WindowsProgramTest, ARunRemovesTheTemporaryFilesThatAKilledRunLeft) {
     EXPECT_EQ(temp.Read("out/T.RTF"), kResult);
     EXPECT_FALSE(temp.Exists("out/.rendalix-0123456789abcdef.tmp"));
     EXPECT_EQ(temp.Read("out/.rendalix-fedcba9876543210.tmp"), "held");
+}
+
+// Links in the result folder, at a result's name and as the subfolder a static
+// file goes to, both leading outside: nothing is written where they lead.
+TEST(WindowsProgramTest, NothingIsWrittenThroughLinksInTheResultFolder) {
+    TempFolder temp;
+    temp.Write("lib/t.ini",
+               "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=t.rtf\r\n"
+               "[StaticFiles]\r\nsub\\logo.svg\r\n");
+    temp.Write("lib/t.rtf", kDocument);
+    temp.Write("lib/sub/logo.svg", "<svg/>");
+    temp.MakeFolder("outside");
+    temp.MakeFolder("out");
+    const TestLink result(temp.path() / "out/T.RTF", temp.path() / "outside", true);
+    const TestLink subfolder(temp.path() / "out/sub", temp.path() / "outside", true);
+    if (!result.made() || !subfolder.made()) GTEST_SKIP() << "symbolic links can't be made here";
+
+    const ProgramRun run = RunProgram(ConvertProgram().string(), {"-o", "out", "lib"},
+                                      ProgramSettings{temp.path(), {}});
+
+    EXPECT_EQ(run.out,
+              "Converting polish report templates:\n"
+              "t.ini: failed (error creating result template file out\\T.RTF)\n----\n"
+              "Conversion finished: 0 converted successfully, 0 skipped, 1 errors\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(fs::is_empty(temp.path() / "outside"));
 }
 
 }  // namespace

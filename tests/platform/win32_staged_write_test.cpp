@@ -18,12 +18,14 @@
 #include "platform/program_location.h"
 #include "platform/stale_temporaries.h"
 #include "support/temp_folder.h"
+#include "support/win32_test_link.h"
 
 namespace rendalix::platform {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::TempFolder;
+using testing::TestLink;
 
 std::vector<std::string> NamesIn(const fs::path& folder) {
     std::vector<std::string> names;
@@ -106,84 +108,6 @@ class OpenedElsewhere {
 
   private:
     HANDLE handle_;
-};
-
-// A symbolic link for a test, removed at the end. Wine's CreateSymbolicLinkW
-// makes nothing and Wine can't make junctions, so under Wine it is a link of
-// the Linux file system, made with ln -s; Wine shows one to a file as a
-// plain file and one to a folder as a folder that is a reparse point.
-class TestLink {
-  public:
-    TestLink(const fs::path& link, const fs::path& target, bool toFolder)
-        : link_(link), toFolder_(toFolder) {
-        if (UnderWine()) {
-            RunUnixProgram(L"ln", {L"-s", UnixName(target), UnixName(link)});
-            made_ = Eventually([&] { return Exists(link_); });
-        } else {
-            made_ = CreateSymbolicLinkW(link.c_str(), target.c_str(),
-                                        (toFolder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) |
-                                            SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
-        }
-    }
-    ~TestLink() {
-        if (UnderWine()) {
-            RunUnixProgram(L"rm", {L"-f", UnixName(link_)});
-            Eventually([&] { return !Exists(link_); });
-        } else if (toFolder_) {
-            RemoveDirectoryW(link_.c_str());
-        } else {
-            DeleteFileW(link_.c_str());
-        }
-    }
-    TestLink(const TestLink&) = delete;
-    TestLink& operator=(const TestLink&) = delete;
-    bool made() const { return made_; }
-
-  private:
-    static bool UnderWine() {
-        return GetProcAddress(GetModuleHandleW(L"ntdll"), "wine_get_version") != nullptr;
-    }
-    // The Linux path Wine keeps a Windows path at.
-    static std::wstring UnixName(const fs::path& path) {
-        using ToUnix = char*(CDECL*)(const wchar_t*);
-        const auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void (*)()>(
-            GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
-        char* name = toUnix != nullptr ? toUnix(path.c_str()) : nullptr;
-        if (name == nullptr) throw std::runtime_error("no Linux name for " + path.string());
-        const std::string text = name;
-        HeapFree(GetProcessHeap(), 0, name);
-        return fs::path(std::u8string(text.begin(), text.end())).wstring();
-    }
-    static bool Exists(const fs::path& path) {
-        return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-    }
-    template <typename Condition>
-    static bool Eventually(Condition condition) {
-        for (int attempt = 0; attempt < 500; ++attempt) {
-            if (condition()) return true;
-            Sleep(10);
-        }
-        return false;
-    }
-    // Wine starts a Linux program named by its path on drive Z:, but tells
-    // neither its end nor its exit code, so callers look for its effect.
-    static void RunUnixProgram(const std::wstring& name,
-                               const std::vector<std::wstring>& arguments) {
-        std::wstring commandLine = L"/bin/" + name;
-        for (const std::wstring& argument : arguments) commandLine += L" \"" + argument + L"\"";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process{};
-        if (CreateProcessW((L"Z:\\bin\\" + name).c_str(), commandLine.data(), nullptr, nullptr,
-                           FALSE, 0, nullptr, nullptr, &startup, &process)) {
-            CloseHandle(process.hThread);
-            CloseHandle(process.hProcess);
-        }
-    }
-
-    fs::path link_;
-    bool toFolder_;
-    bool made_ = false;
 };
 
 TEST(Win32StagedWriteTest, TheTemporaryFileIsHeldFromStageToCommit) {
