@@ -7,49 +7,10 @@
 #include "app_win32/resource.h"
 #include "app_win32/shell_services.h"
 #include "app_win32/win_text.h"
-#include "conversion/conversion_run.h"
-#include "conversion/result_folder.h"
-#include "conversion/template_listing.h"
 
 namespace rendalix::app_win32 {
 
 namespace {
-
-// A run under way, as the dialog knows and shows it: the flag set and the
-// CONVERT! button disabled from the start of the run until its end. A
-// button that had the keyboard focus hands it to the log meanwhile (a
-// disabled window can't keep it) and gets it back, unless the user has put
-// it elsewhere.
-class RunUnderWay {
-  public:
-    RunUnderWay(bool& flag, HWND dialog, HWND button, HWND log)
-        : m_flag(flag), m_dialog(dialog), m_button(button), m_log(log) {
-        m_flag = true;
-        if (m_button == nullptr) return;
-        m_hadFocus = GetFocus() == m_button;
-        if (m_hadFocus && m_log != nullptr) {
-            SendMessageW(m_dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_log), TRUE);
-        }
-        EnableWindow(m_button, FALSE);
-    }
-    ~RunUnderWay() {
-        m_flag = false;
-        if (m_button == nullptr || !IsWindow(m_button)) return;
-        EnableWindow(m_button, TRUE);
-        if (m_hadFocus && GetFocus() == m_log) {
-            SendMessageW(m_dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_button), TRUE);
-        }
-    }
-    RunUnderWay(const RunUnderWay&) = delete;
-    RunUnderWay& operator=(const RunUnderWay&) = delete;
-
-  private:
-    bool& m_flag;
-    HWND m_dialog;
-    HWND m_button;
-    HWND m_log;
-    bool m_hadFocus = false;
-};
 
 SIZE ClientSizeOf(HWND window) {
     RECT client{};
@@ -67,16 +28,13 @@ void MoveTo(HWND control, const RECT& rect) {
     MoveWindow(control, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
 }
 
-std::u16string FolderMessage(std::u16string_view problem, const std::u16string& folder) {
-    return std::u16string(problem) + u"\n" + folder;
-}
-
 }  // namespace
 
 CRendalixDlg::CRendalixDlg(HINSTANCE instance)
     : m_instance(instance != nullptr ? instance : GetModuleHandleW(nullptr)),
       m_windowsServices(std::make_unique<WindowsShellServices>()),
-      m_shellServices(m_windowsServices.get()) {
+      m_shellServices(m_windowsServices.get()),
+      m_commands(*this) {
     // The system's large icon size for the window's big icon and the
     // Alt+Tab switcher, and the 16 x 16 image of the same icon for the caption.
     m_hIcon = LoadIconW(m_instance, MAKEINTRESOURCEW(IDI_RENDALIX));
@@ -158,9 +116,7 @@ BOOL CRendalixDlg::OnInitDialog() {
     SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL,
                  reinterpret_cast<LPARAM>(m_hSmallIcon != nullptr ? m_hSmallIcon : m_hIcon));
-    if (HWND resultFolder = GetDlgItem(IDC_RESULT_FOLDER)) {
-        app_win32::SetWindowText(resultFolder, conversion::GetDefaultResultFolder());
-    }
+    m_commands.OnInitDialog();
     // The template folder field only shows the folder chosen with Browse...
     if (HWND templateFolder = GetDlgItem(IDC_TEMPLATE_FOLDER)) {
         SendMessageW(templateFolder, EM_SETREADONLY, TRUE, 0);
@@ -224,22 +180,22 @@ bool CRendalixDlg::OnCommand(int id, int notification) {
     if (notification != BN_CLICKED) return false;
     switch (id) {
         case IDC_BROWSE_RESULT_FOLDER:
-            OnBrowseResultFolder();
+            m_commands.OnBrowseResultFolder();
             return true;
         case IDC_BROWSE_TEMPLATE_FOLDER:
-            OnBrowseTemplateFolder();
+            m_commands.OnBrowseTemplateFolder();
             return true;
         case IDC_DELETE_TEMPLATE:
-            OnDeleteTemplate();
+            m_commands.OnDeleteTemplate();
             return true;
         case IDC_ADD_TEMPLATE:
-            OnAddTemplate();
+            m_commands.OnAddTemplate();
             return true;
         case IDC_CONVERT:
-            RunConversion();
+            m_commands.RunConversion();
             return true;
         case IDC_OPEN_RESULT_FOLDER:
-            OnOpenResultFolder();
+            m_commands.OnOpenResultFolder();
             return true;
         default:
             return false;
@@ -268,17 +224,13 @@ void CRendalixDlg::OnContextMenu(LPARAM screenPoint) {
 }
 
 void CRendalixDlg::OnCancel() {
-    if (m_runUnderWay) {
-        m_closeRequested = true;
-        return;
-    }
-    EndTheDialog(IDCANCEL);
+    if (m_commands.OnClose()) EndDialog();
 }
 
-void CRendalixDlg::EndTheDialog(INT_PTR result) {
+void CRendalixDlg::EndDialog() {
     if (m_hWnd == nullptr) return;
     if (m_modal) {
-        EndDialog(m_hWnd, result);
+        ::EndDialog(m_hWnd, IDCANCEL);
     } else {
         DestroyWindow(m_hWnd);
     }
@@ -288,106 +240,48 @@ void CRendalixDlg::OnAbout() {
     ShowAboutBox(m_instance, m_hWnd);
 }
 
-// ---- Template list ----
-
-void CRendalixDlg::OnBrowseTemplateFolder() {
-    const std::optional<std::u16string> folder =
-        m_shellServices->ChooseFolder(m_hWnd, u"Select template folder");
-    if (!folder) return;
-    if (HWND folderEdit = GetDlgItem(IDC_TEMPLATE_FOLDER)) {
-        app_win32::SetWindowText(folderEdit, *folder);
-    }
-    FillTemplateList(*folder);
-}
-
-void CRendalixDlg::FillTemplateList(const std::u16string& folder) {
-    m_templates.clear();
-    HWND list = GetDlgItem(IDC_TEMPLATE_LIST);
-    if (list == nullptr) return;
-    SendMessageW(list, LB_RESETCONTENT, 0, 0);
-    if (folder.empty()) return;
-    m_templates = conversion::ListTemplateFolder(folder);
-    for (const conversion::TemplateEntry& entry : m_templates) {
-        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(entry.first).c_str()));
-    }
-}
-
-void CRendalixDlg::OnAddTemplate() {
-    HWND list = GetDlgItem(IDC_TEMPLATE_LIST);
-    if (list == nullptr) return;
-    const std::optional<std::u16string> file = m_shellServices->ChooseFile(m_hWnd);
-    if (!file) return;
-    // A single file is shown by its full path.
-    m_templates.emplace_back(*file, *file);
-    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(*file).c_str()));
-}
-
-void CRendalixDlg::OnDeleteTemplate() {
-    HWND list = GetDlgItem(IDC_TEMPLATE_LIST);
-    if (list == nullptr) return;
-    const LRESULT selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
-    if (selected < 0) return;
-    const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
-    if (selected >= count || static_cast<std::size_t>(selected) >= m_templates.size()) return;
-    m_templates.erase(m_templates.begin() + selected);
-    SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(selected), 0);
-    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-}
-
-// ---- Result folder ----
-
-void CRendalixDlg::OnOpenResultFolder() {
-    // Always the default folder, whatever edit 1004 shows.
-    const std::u16string folder = conversion::GetDefaultResultFolder();
-    if (!conversion::CreateFolderPath(folder)) {
-        m_shellServices->ShowMessage(
-            m_hWnd, FolderMessage(u"The folder for converted templates can't be created:", folder));
-        return;
-    }
-    if (!m_shellServices->OpenFolder(m_hWnd, folder)) {
-        m_shellServices->ShowMessage(
-            m_hWnd, FolderMessage(u"No file browser could show the folder for converted templates:",
-                                  folder));
-    }
-}
-
-void CRendalixDlg::OnBrowseResultFolder() {
-    const std::optional<std::u16string> folder =
-        m_shellServices->ChooseFolder(m_hWnd, u"Select folder for converted templates");
-    if (!folder) return;
-    if (HWND resultFolder = GetDlgItem(IDC_RESULT_FOLDER)) {
-        app_win32::SetWindowText(resultFolder, *folder);
-    }
-}
-
-// ---- Conversion run ----
-
-void CRendalixDlg::RunConversion() {
-    // Not from the button, which is disabled during a run: refused, and the
-    // run under way goes on.
-    if (m_runUnderWay) return;
-    {
-        const RunUnderWay underWay(m_runUnderWay, m_hWnd, GetDlgItem(IDC_CONVERT), ConversionLog());
-        conversion::RunConversion(*this);
-    }
-    if (std::exchange(m_closeRequested, false)) EndTheDialog(IDCANCEL);
-}
+// ---- The view over the controls ----
 
 HWND CRendalixDlg::ConversionLog() const {
     return GetDlgItem(IDC_CONVERSION_LOG);
 }
 
-std::size_t CRendalixDlg::TemplateCount() const {
-    return m_templates.size();
+void CRendalixDlg::SetTemplateFolderText(std::u16string_view folder) {
+    app_win32::SetWindowText(GetDlgItem(IDC_TEMPLATE_FOLDER), folder);
 }
 
-conversion::TemplateEntry CRendalixDlg::TemplateAt(std::size_t index) const {
-    return m_templates.at(index);
+void CRendalixDlg::SetListLines(const std::vector<std::u16string>& lines) {
+    HWND list = GetDlgItem(IDC_TEMPLATE_LIST);
+    if (list == nullptr) return;
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    for (const std::u16string& line : lines) AppendListLine(line);
+}
+
+void CRendalixDlg::AppendListLine(std::u16string_view line) {
+    SendMessageW(GetDlgItem(IDC_TEMPLATE_LIST), LB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(ToWide(line).c_str()));
+}
+
+void CRendalixDlg::RemoveListLine(std::size_t index) {
+    SendMessageW(GetDlgItem(IDC_TEMPLATE_LIST), LB_DELETESTRING, index, 0);
+}
+
+std::optional<std::size_t> CRendalixDlg::SelectedListLine() const {
+    const LRESULT selected = SendMessageW(GetDlgItem(IDC_TEMPLATE_LIST), LB_GETCURSEL, 0, 0);
+    if (selected < 0) return std::nullopt;
+    return static_cast<std::size_t>(selected);
+}
+
+void CRendalixDlg::ClearListSelection() {
+    SendMessageW(GetDlgItem(IDC_TEMPLATE_LIST), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
 }
 
 std::u16string CRendalixDlg::ResultFolderText() const {
-    if (HWND resultFolder = GetDlgItem(IDC_RESULT_FOLDER)) return WindowText(resultFolder);
-    return conversion::GetDefaultResultFolder();
+    return WindowText(GetDlgItem(IDC_RESULT_FOLDER));
+}
+
+void CRendalixDlg::SetResultFolderText(std::u16string_view folder) {
+    app_win32::SetWindowText(GetDlgItem(IDC_RESULT_FOLDER), folder);
 }
 
 void CRendalixDlg::SetLogText(std::u16string_view text) {
@@ -406,23 +300,50 @@ void CRendalixDlg::ScrollLogToEnd() {
     if (HWND log = ConversionLog()) app_win32::ScrollLogToEnd(log);
 }
 
-void CRendalixDlg::PumpMessages() {
+void CRendalixDlg::SetConvertEnabled(bool enabled) {
+    HWND button = GetDlgItem(IDC_CONVERT);
+    HWND log = ConversionLog();
+    if (button == nullptr) return;
+    if (!enabled && GetFocus() == button && log != nullptr) {
+        SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(log), TRUE);
+        m_focusLentToLog = true;
+    }
+    EnableWindow(button, enabled ? TRUE : FALSE);
+    if (enabled && std::exchange(m_focusLentToLog, false) && GetFocus() == log) {
+        SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(button), TRUE);
+    }
+}
+
+std::optional<std::u16string> CRendalixDlg::ChooseFolder(std::u16string_view title) {
+    return m_shellServices->ChooseFolder(m_hWnd, std::u16string(title));
+}
+
+std::optional<std::u16string> CRendalixDlg::ChooseFile() {
+    return m_shellServices->ChooseFile(m_hWnd);
+}
+
+bool CRendalixDlg::OpenFolder(const std::u16string& folder) {
+    return m_shellServices->OpenFolder(m_hWnd, folder);
+}
+
+void CRendalixDlg::ShowFolderMessage(const front_end::FolderMessage& message) {
+    m_shellServices->ShowMessage(m_hWnd, message.Text());
+}
+
+void CRendalixDlg::PumpEvents() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
-            // The program is asked to end: put the request back for the
-            // modal loop, and stop after the template in progress.
+            // The program is asked to end: the request goes back into the
+            // queue for the modal loop, and the run stops after the
+            // template in progress, as when the window is closed.
             PostQuitMessage(static_cast<int>(message.wParam));
-            m_closeRequested = true;
+            OnCancel();
             return;
         }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-}
-
-bool CRendalixDlg::StopRequested() const {
-    return m_closeRequested || m_hWnd == nullptr;
 }
 
 // ---- Layout ----

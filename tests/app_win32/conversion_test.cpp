@@ -64,9 +64,9 @@ TEST_F(ConversionTest, ConvertsTheListIntoTheResultFolderAndLogsEveryTemplate) {
     EXPECT_THAT(result,
                 HasSubstr("{\\*\\bkmkstart TOTAL}[Field=Invoice.Total;]{\\*\\bkmkend TOTAL}"));
     EXPECT_THAT(result, HasSubstr("{\\*\\bkmkstart GENERAL_PROPERTIES}[ReportType=PolishRTF;"));
-    EXPECT_EQ(dialog.m_nConverted, 1);
-    EXPECT_EQ(dialog.m_nSkipped, 1);
-    EXPECT_EQ(dialog.m_nErrors, 0);
+    EXPECT_EQ(dialog.Commands().m_nConverted, 1);
+    EXPECT_EQ(dialog.Commands().m_nSkipped, 1);
+    EXPECT_EQ(dialog.Commands().m_nErrors, 0);
     EXPECT_TRUE(IsWindowEnabled(Item(IDC_CONVERT)));
     // The list stays, so the same list can be converted again; the log
     // starts anew.
@@ -74,7 +74,7 @@ TEST_F(ConversionTest, ConvertsTheListIntoTheResultFolderAndLogsEveryTemplate) {
     Click(IDC_CONVERT);
     EXPECT_EQ(Text(IDC_CONVERSION_LOG).find(u"Converting polish report templates:\r\ninvoice.ini"),
               0u);
-    EXPECT_EQ(dialog.m_nConverted, 1);
+    EXPECT_EQ(dialog.Commands().m_nConverted, 1);
 }
 
 TEST_F(ConversionTest, AResultFolderThatCantBeCreatedIsLoggedAndNothingConverted) {

@@ -18,7 +18,7 @@ using TemplateListTest = DialogTest;
 
 std::vector<std::u16string> DisplayNames(const CRendalixDlg& dialog) {
     std::vector<std::u16string> names;
-    for (const auto& entry : dialog.m_templates) names.push_back(entry.first);
+    for (const auto& entry : dialog.Commands().m_templates) names.push_back(entry.first);
     return names;
 }
 
@@ -36,9 +36,9 @@ TEST_F(TemplateListTest, BrowseListsTheFoldersIniFilesOfAnyCaseInNameOrder) {
     EXPECT_THAT(shell.owners, ElementsAre(window));
     EXPECT_EQ(Text(IDC_TEMPLATE_FOLDER), folder.u16());
     EXPECT_THAT(ListLines(), ElementsAre(u"a.ini", u"b.INI"));
-    ASSERT_EQ(dialog.m_templates.size(), 2u);
-    EXPECT_EQ(dialog.m_templates[0].second, folder.u16("a.ini"));
-    EXPECT_EQ(dialog.m_templates[1].second, folder.u16("b.INI"));
+    ASSERT_EQ(dialog.Commands().m_templates.size(), 2u);
+    EXPECT_EQ(dialog.Commands().m_templates[0].second, folder.u16("a.ini"));
+    EXPECT_EQ(dialog.Commands().m_templates[1].second, folder.u16("b.INI"));
 }
 
 TEST_F(TemplateListTest, AnotherFolderReplacesTheWholeListAddedFilesIncluded) {
@@ -53,7 +53,7 @@ TEST_F(TemplateListTest, AnotherFolderReplacesTheWholeListAddedFilesIncluded) {
     Click(IDC_ADD_TEMPLATE);
     // The same file twice: once by name, once by its full path.
     EXPECT_THAT(ListLines(), ElementsAre(u"one.ini", first.u16("one.ini")));
-    EXPECT_EQ(dialog.m_templates[1].first, dialog.m_templates[1].second);
+    EXPECT_EQ(dialog.Commands().m_templates[1].first, dialog.Commands().m_templates[1].second);
 
     Click(IDC_BROWSE_TEMPLATE_FOLDER);
     EXPECT_THAT(ListLines(), ElementsAre(u"two.ini"));
@@ -86,7 +86,7 @@ TEST_F(TemplateListTest, AFolderWithoutTemplatesOrUnreadableLeavesAnEmptyList) {
     Click(IDC_BROWSE_TEMPLATE_FOLDER);
     Click(IDC_BROWSE_TEMPLATE_FOLDER);
     EXPECT_THAT(ListLines(), ElementsAre());
-    EXPECT_TRUE(dialog.m_templates.empty());
+    EXPECT_TRUE(dialog.Commands().m_templates.empty());
 }
 
 TEST_F(TemplateListTest, AddAppendsAnyFileByItsFullPath) {
@@ -95,8 +95,8 @@ TEST_F(TemplateListTest, AddAppendsAnyFileByItsFullPath) {
     Click(IDC_ADD_TEMPLATE);
     EXPECT_THAT(ListLines(), ElementsAre(u"C:\\Templates\\notes.txt",
                                          u"C:\\Templates\\Szablony \u0105\u0119.ini"));
-    ASSERT_EQ(dialog.m_templates.size(), 2u);
-    EXPECT_EQ(dialog.m_templates[1].second, u"C:\\Templates\\Szablony \u0105\u0119.ini");
+    ASSERT_EQ(dialog.Commands().m_templates.size(), 2u);
+    EXPECT_EQ(dialog.Commands().m_templates[1].second, u"C:\\Templates\\Szablony \u0105\u0119.ini");
     EXPECT_EQ(Text(IDC_TEMPLATE_FOLDER), u"");
 }
 
@@ -119,7 +119,7 @@ TEST_F(TemplateListTest, DeleteRemovesTheSelectedLineAndItsEntry) {
     Click(IDC_DELETE_TEMPLATE);
     Click(IDC_DELETE_TEMPLATE);  // empty list
     EXPECT_THAT(ListLines(), ElementsAre());
-    EXPECT_TRUE(dialog.m_templates.empty());
+    EXPECT_TRUE(dialog.Commands().m_templates.empty());
 }
 
 }  // namespace
