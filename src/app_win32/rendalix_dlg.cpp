@@ -7,6 +7,7 @@
 #include "app_win32/resource.h"
 #include "app_win32/shell_services.h"
 #include "app_win32/win_text.h"
+#include "app_win32/window_placement.h"
 
 namespace rendalix::app_win32 {
 
@@ -133,6 +134,7 @@ BOOL CRendalixDlg::OnInitDialog() {
     m_minimumClient =
         MinimumClientSize({window.cx - client.cx, window.cy - client.cy}, client, m_layoutScale);
     OnSize(client.cx, client.cy);
+    CentreWindow(m_hWnd, nullptr);
     return TRUE;
 }
 

@@ -52,6 +52,15 @@ TEST_F(MainDialogTest, EveryControlStandsWhereTemplate130PutsIt) {
     EXPECT_EQ(ClientSize().cy, designed.bottom);
 }
 
+TEST_F(MainDialogTest, OpensCentredOnTheScreensWorkArea) {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    EXPECT_NEAR(rect.left + rect.right, work.left + work.right, 1);
+    EXPECT_NEAR(rect.top + rect.bottom, work.top + work.bottom, 1);
+}
+
 TEST_F(MainDialogTest, TabOrderIsTemplateOrderOverTheVisibleControls) {
     const int order[] = {IDC_RESULT_FOLDER,   IDC_ADD_TEMPLATE,   IDC_BROWSE_TEMPLATE_FOLDER,
                          IDC_DELETE_TEMPLATE, IDC_TEMPLATE_LIST,  IDC_TEMPLATE_FOLDER,
@@ -97,6 +106,7 @@ struct AboutBoxSeen {
     std::u16string caption;
     std::vector<std::u16string> texts;
     bool okIsDefault = false;
+    RECT rect{};
 };
 AboutBoxSeen* g_seen = nullptr;
 
@@ -110,6 +120,7 @@ BOOL CALLBACK FindAboutBox(HWND candidate, LPARAM) {
     g_seen->opened = true;
     g_seen->owner = GetWindow(candidate, GW_OWNER);
     g_seen->caption = WindowText(candidate);
+    GetWindowRect(candidate, &g_seen->rect);
     EnumChildWindows(candidate, RecordChildText, 0);
     HWND ok = GetDlgItem(candidate, IDOK);
     g_seen->okIsDefault = LOWORD(SendMessageW(candidate, DM_GETDEFID, 0, 0)) == IDOK;
@@ -140,6 +151,11 @@ TEST_F(MainDialogTest, SystemCommandsSixteenToThirtyOneOpenTheAboutBox) {
         EXPECT_THAT(seen.texts, ::testing::ElementsAre(u"RendalixSmall, Version 1.0",
                                                        u"Converts old report templates.", u"OK"));
         EXPECT_TRUE(seen.okIsDefault);
+        // Centred over the main dialog.
+        RECT main{};
+        GetWindowRect(window, &main);
+        EXPECT_NEAR(seen.rect.left + seen.rect.right, main.left + main.right, 1);
+        EXPECT_NEAR(seen.rect.top + seen.rect.bottom, main.top + main.bottom, 1);
     }
     // Closed with OK, the main dialog stays as it was.
     EXPECT_TRUE(IsWindow(window));
