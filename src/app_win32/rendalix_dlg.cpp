@@ -97,6 +97,8 @@ INT_PTR CRendalixDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             return reinterpret_cast<INT_PTR>(m_hIcon);
         case WM_COMMAND:
             return OnCommand(LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
+        case WM_NOTIFY:
+            return m_pathTooltips.OnNotify(*reinterpret_cast<const NMHDR*>(lParam)) ? TRUE : FALSE;
         case WM_CONTEXTMENU:
             OnContextMenu(lParam);
             return TRUE;
@@ -134,6 +136,7 @@ BOOL CRendalixDlg::OnInitDialog() {
     m_minimumClient =
         MinimumClientSize({window.cx - client.cx, window.cy - client.cy}, client, m_layoutScale);
     OnSize(client.cx, client.cy);
+    m_pathTooltips.Attach(m_hWnd, {IDC_TEMPLATE_FOLDER, IDC_RESULT_FOLDER});
     CentreWindow(m_hWnd, nullptr);
     return TRUE;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app_win32/dialog_layout.h"
+#include "app_win32/path_tooltips.h"
 #include "front_end/dialog_commands.h"
 #include "front_end/dialog_view.h"
 
@@ -36,6 +37,8 @@ class CRendalixDlg final : public front_end::DialogView {
     HWND GetSafeHwnd() const { return m_hWnd; }
     // The control with that id, or null.
     HWND GetDlgItem(int id) const;
+    // The tooltip control that shows the folder fields' whole paths.
+    HWND PathTooltipWindow() const { return m_pathTooltips.Window(); }
 
     // Replaces the shell's dialogs and file browser; null restores them.
     void SetShellServices(ShellServices* services);
@@ -101,6 +104,7 @@ class CRendalixDlg final : public front_end::DialogView {
     LayoutScale m_layoutScale;
     SIZE m_minimumClient{0, 0};
     bool m_focusLentToLog = false;
+    PathTooltips m_pathTooltips;
 };
 
 }  // namespace rendalix::app_win32

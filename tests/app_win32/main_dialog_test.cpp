@@ -1,6 +1,11 @@
 // The main dialog as it opens: every control of dialog template 130 in its
 // place, its texts and tab order, the default result folder, the icon, and
 // the About box from the system menu.
+// clang-format off
+#include <windows.h>
+#include <commctrl.h>
+// clang-format on
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -84,6 +89,25 @@ TEST_F(MainDialogTest, ResizableWithoutMinimizeOrMaximizeBoxAndFieldsReadOnly) {
     EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), 0);
     EXPECT_EQ(SendMessageW(window, WM_QUERYDRAGICON, 0, 0),
               reinterpret_cast<LRESULT>(dialog.m_hIcon));
+}
+
+TEST_F(MainDialogTest, FolderFieldsShowTheirWholePathAsTooltip) {
+    HWND tooltip = dialog.PathTooltipWindow();
+    ASSERT_NE(tooltip, nullptr);
+    EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 2);
+    const std::u16string longPath =
+        u"C:\\" + std::u16string(300, u'x') + u"\\Szablony \u0105\u0119";
+    for (const int id : {IDC_TEMPLATE_FOLDER, IDC_RESULT_FOLDER}) {
+        SetText(id, longPath);
+        NMTTDISPINFOW info{};
+        info.hdr.hwndFrom = tooltip;
+        info.hdr.idFrom = reinterpret_cast<UINT_PTR>(Item(id));
+        info.hdr.code = TTN_GETDISPINFOW;
+        info.uFlags = TTF_IDISHWND;
+        SendMessageW(window, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+        ASSERT_NE(info.lpszText, nullptr);
+        EXPECT_EQ(ToU16(info.lpszText), longPath) << id;
+    }
 }
 
 TEST_F(MainDialogTest, SystemMenuEndsWithTheAboutItem) {
