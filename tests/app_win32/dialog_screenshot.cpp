@@ -9,6 +9,7 @@
 // clang-format off
 #include <windows.h>
 #include <commctrl.h>
+#include <shlobj.h>
 // clang-format on
 
 #include <cstdio>
@@ -110,6 +111,8 @@ void Save(HWND window, const std::string& name) {
 // and closed from a timer that its modal loop dispatches.
 std::string g_modalName;
 int g_closeWith = IDOK;
+// A folder for the shell's folder browser to select before it is closed.
+std::wstring g_pickFolder;
 HWND g_mainWindow = nullptr;
 
 BOOL CALLBACK PictureModal(HWND candidate, LPARAM found) {
@@ -120,6 +123,10 @@ BOOL CALLBACK PictureModal(HWND candidate, LPARAM found) {
         return TRUE;
     }
     *reinterpret_cast<bool*>(found) = true;
+    if (!g_pickFolder.empty()) {
+        SendMessageW(candidate, BFFM_SETSELECTIONW, TRUE,
+                     reinterpret_cast<LPARAM>(g_pickFolder.c_str()));
+    }
     Save(candidate, g_modalName);
     PostMessageW(candidate, WM_COMMAND, MAKEWPARAM(g_closeWith, BN_CLICKED), 0);
     return FALSE;
@@ -183,10 +190,17 @@ int Run(const std::u16string& templates, const std::filesystem::path& output) {
     WhileModal("message");
     Click(window, IDC_OPEN_RESULT_FOLDER);
 
-    // The shell's own folder browser and file-open dialog, cancelled.
+    // The shell's own folder browser picks the templates folder, which is
+    // then converted; the shell's file-open dialog is cancelled.
     dialog.SetShellServices(nullptr);
-    WhileModal("folder-browser", IDCANCEL);
+    dialog.Commands().FillTemplateList(u"");
+    SendDlgItemMessageW(window, IDC_CONVERSION_LOG, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    g_pickFolder = std::wstring(templates.begin(), templates.end());
+    WhileModal("folder-browser", IDOK);
     Click(window, IDC_BROWSE_TEMPLATE_FOLDER);
+    g_pickFolder.clear();
+    Click(window, IDC_CONVERT);
+    Save(window, "dialog-picked-with-the-shell");
     WhileModal("file-dialog", IDCANCEL);
     Click(window, IDC_ADD_TEMPLATE);
 
