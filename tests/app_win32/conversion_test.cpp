@@ -132,6 +132,24 @@ TEST_F(ConversionTest, ClosingDuringTheRunEndsItAfterTheTemplateInProgress) {
     EXPECT_THAT(results.Read("INVOICE.RTF"), HasSubstr("GENERAL_PROPERTIES"));
 }
 
+TEST_F(ConversionTest, TheLogKeepsEveryLineAndTheUsersSelection) {
+    // An edit control takes 32,767 characters unless told otherwise.
+    dialog.SetLogText(u"Converting polish report templates:");
+    SendMessageW(Item(IDC_CONVERSION_LOG), EM_SETSEL, 0, 10);
+    const std::u16string line = u"\r\n" + std::u16string(1000, u'x') + u": converted successfully";
+    for (int i = 0; i < 40; ++i) dialog.AppendToLog(line);
+    dialog.AppendToLog(u"\r\n----");
+
+    const std::u16string log = Text(IDC_CONVERSION_LOG);
+    EXPECT_EQ(log.size(), 35 + 40 * line.size() + 6);
+    EXPECT_EQ(log.substr(log.size() - 6), u"\r\n----");
+    DWORD start = 0, end = 0;
+    SendMessageW(Item(IDC_CONVERSION_LOG), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 10u);
+}
+
 TEST_F(ConversionTest, AnEmptyListGivesTheSummaryWithThreeZeros) {
     shell.folderAnswers.push_back(results.u16());
     Click(IDC_BROWSE_TEMPLATE_FOLDER);
