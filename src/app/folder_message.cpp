@@ -2,15 +2,14 @@
 
 #include <QMessageBox>
 
+#include "app/qt_text.h"
+#include "front_end/folder_message.h"
+
 namespace rendalix::app {
 
-QString FolderMessageText(const QString& problem, const QString& folder) {
-    return problem + QLatin1Char('\n') + folder;
-}
-
-void ShowFolderMessage(QWidget& owner, const QString& problem, const QString& folder) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Rendalix"),
-                    FolderMessageText(problem, folder), QMessageBox::Ok, &owner);
+void ShowFolderMessage(QWidget& owner, const front_end::FolderMessage& message) {
+    QMessageBox box(QMessageBox::Warning, ToQString(front_end::kMessageTitle),
+                    ToQString(message.Text()), QMessageBox::Ok, &owner);
     box.setTextFormat(Qt::PlainText);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.exec();

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <utility>
 
 #include "app/about_dlg.h"
 #include "app/app_icon.h"
@@ -23,9 +22,7 @@
 #include "app/folder_message.h"
 #include "app/qt_text.h"
 #include "app/shell_services.h"
-#include "conversion/conversion_run.h"
 #include "conversion/result_folder.h"
-#include "conversion/template_listing.h"
 
 namespace rendalix::app {
 
@@ -55,35 +52,6 @@ DialogUnits FittedDialogUnits(const QWidget& dialog) {
                                          screen->availableGeometry().size()));
 }
 
-// A run under way, as the dialog knows and shows it: the flag set and the
-// CONVERT! button disabled from the start of the run until its end. A
-// button that had the focus gets it back, unless the user has put it
-// elsewhere meanwhile.
-class RunUnderWay {
-  public:
-    RunUnderWay(bool& flag, QWidget* button)
-        : m_flag(flag), m_button(button), m_hadFocus(button != nullptr && button->hasFocus()) {
-        m_flag = true;
-        if (m_button == nullptr) return;
-        m_button->setEnabled(false);
-        m_focusDuringRun = QApplication::focusWidget();
-    }
-    ~RunUnderWay() {
-        m_flag = false;
-        if (m_button == nullptr) return;
-        m_button->setEnabled(true);
-        if (m_hadFocus && QApplication::focusWidget() == m_focusDuringRun) m_button->setFocus();
-    }
-    RunUnderWay(const RunUnderWay&) = delete;
-    RunUnderWay& operator=(const RunUnderWay&) = delete;
-
-  private:
-    bool& m_flag;
-    QWidget* m_button;
-    bool m_hadFocus;
-    QWidget* m_focusDuringRun = nullptr;
-};
-
 }  // namespace
 
 CRendalixDlg::CRendalixDlg()
@@ -91,7 +59,8 @@ CRendalixDlg::CRendalixDlg()
       m_hIcon(LoadApplicationIcon()),
       m_units(FittedDialogUnits(*this)),
       m_desktopServices(std::make_unique<DesktopShellServices>()),
-      m_shellServices(m_desktopServices.get()) {
+      m_shellServices(m_desktopServices.get()),
+      m_commands(*this) {
     setWindowTitle(QStringLiteral("Rendalix"));
     m_minimumClient = OpeningClientSize();
     resize(OpeningClientSize());
@@ -157,9 +126,7 @@ void CRendalixDlg::ConnectCommands() {
 
 void CRendalixDlg::OnInitDialog() {
     setWindowIcon(m_hIcon);
-    if (auto* resultFolder = qobject_cast<QLineEdit*>(GetDlgItem(kIdResultFolderEdit))) {
-        resultFolder->setText(ToQString(conversion::GetDefaultResultFolder()));
-    }
+    m_commands.OnInitDialog();
 }
 
 QWidget* CRendalixDlg::GetDlgItem(int id) const {
@@ -170,117 +137,85 @@ void CRendalixDlg::SetShellServices(ShellServices* services) {
     m_shellServices = services != nullptr ? services : m_desktopServices.get();
 }
 
-// ---- Template list ----
+// ---- Commands ----
 
 void CRendalixDlg::OnBrowseTemplateFolder() {
-    const std::optional<QString> folder =
-        m_shellServices->ChooseFolder(this, QStringLiteral("Select template folder"));
-    if (!folder) return;
-    if (auto* folderEdit = qobject_cast<QLineEdit*>(GetDlgItem(kIdTemplateFolderEdit))) {
-        folderEdit->setText(*folder);
-    }
-    FillTemplateList(ToU16(*folder));
+    m_commands.OnBrowseTemplateFolder();
 }
 
 void CRendalixDlg::FillTemplateList(const std::u16string& folder) {
-    m_templates.clear();
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kIdTemplateList));
-    if (list == nullptr) return;
-    list->clear();
-    if (folder.empty()) return;
-    m_templates = conversion::ListTemplateFolder(folder);
-    for (const conversion::TemplateEntry& entry : m_templates) {
-        list->addItem(ToQString(entry.first));
-    }
+    m_commands.FillTemplateList(folder);
 }
 
 void CRendalixDlg::OnAddTemplate() {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kIdTemplateList));
-    if (list == nullptr) return;
-    const std::optional<QString> file = m_shellServices->ChooseFile(this);
-    if (!file) return;
-    // A single file is shown by its full path.
-    m_templates.emplace_back(ToU16(*file), ToU16(*file));
-    list->addItem(*file);
+    m_commands.OnAddTemplate();
 }
 
 void CRendalixDlg::OnDeleteTemplate() {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kIdTemplateList));
-    if (list == nullptr) return;
-    const QList<QListWidgetItem*> selected = list->selectedItems();
-    if (selected.isEmpty()) return;
-    const int row = list->row(selected.front());
-    if (row < 0 || row >= list->count()) return;
-    m_templates.erase(m_templates.begin() + row);
-    delete list->takeItem(row);
-    list->clearSelection();
-    list->setCurrentRow(-1);
+    m_commands.OnDeleteTemplate();
 }
 
-// ---- Result folder ----
-
 void CRendalixDlg::OnOpenResultFolder() {
-    // Always the default folder, whatever edit 1004 shows.
-    const std::u16string folder = conversion::GetDefaultResultFolder();
-    if (!conversion::CreateFolderPath(folder)) {
-        ShowFolderMessage(*this,
-                          QStringLiteral("The folder for converted templates can't be created:"),
-                          ToQString(folder));
-        return;
-    }
-    if (!m_shellServices->OpenFolder(ToQString(folder))) {
-        ShowFolderMessage(
-            *this, QStringLiteral("No file browser could show the folder for converted templates:"),
-            ToQString(folder));
-    }
+    m_commands.OnOpenResultFolder();
 }
 
 void CRendalixDlg::OnBrowseResultFolder() {
-    const std::optional<QString> folder = m_shellServices->ChooseFolder(
-        this, QStringLiteral("Select folder for converted templates"));
-    if (!folder) return;
-    if (auto* resultFolder = qobject_cast<QLineEdit*>(GetDlgItem(kIdResultFolderEdit))) {
-        resultFolder->setText(*folder);
-    }
+    m_commands.OnBrowseResultFolder();
 }
 
-// ---- Conversion run ----
-
 void CRendalixDlg::RunConversion() {
-    if (m_runUnderWay) {
-        // Not from the button, which is disabled during a run: the engine
-        // refuses it and the run under way goes on.
-        conversion::RunConversion(*this);
-        return;
-    }
-    {
-        const RunUnderWay underWay(m_runUnderWay, GetDlgItem(kIdConvert));
-        conversion::RunConversion(*this);
-    }
-    if (std::exchange(m_closeRequested, false)) QDialog::done(m_closeResult);
+    m_commands.RunConversion();
 }
 
 void CRendalixDlg::done(int result) {
-    if (m_runUnderWay) {
-        // Closing now would leave the run without its window; the run stops
-        // after the template in progress and then closes the dialog.
-        m_closeRequested = true;
-        m_closeResult = result;
-        return;
+    // During a run the close waits until the run has finished the template
+    // in progress; the run then ends the dialog (EndDialog).
+    m_closeResult = result;
+    if (m_commands.OnClose()) QDialog::done(result);
+}
+
+// ---- The view of the commands ----
+
+void CRendalixDlg::SetTemplateFolderText(std::u16string_view folder) {
+    if (auto* folderEdit = qobject_cast<QLineEdit*>(GetDlgItem(kIdTemplateFolderEdit))) {
+        folderEdit->setText(ToQString(folder));
     }
-    QDialog::done(result);
 }
 
-QPlainTextEdit* CRendalixDlg::ConversionLog() const {
-    return qobject_cast<QPlainTextEdit*>(GetDlgItem(kIdConversionLog));
+void CRendalixDlg::SetListLines(const std::vector<std::u16string>& lines) {
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kIdTemplateList));
+    if (list == nullptr) return;
+    list->clear();
+    for (const std::u16string& line : lines) list->addItem(ToQString(line));
 }
 
-std::size_t CRendalixDlg::TemplateCount() const {
-    return m_templates.size();
+void CRendalixDlg::AppendListLine(std::u16string_view line) {
+    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(kIdTemplateList))) {
+        list->addItem(ToQString(line));
+    }
 }
 
-conversion::TemplateEntry CRendalixDlg::TemplateAt(std::size_t index) const {
-    return m_templates.at(index);
+void CRendalixDlg::RemoveListLine(std::size_t index) {
+    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(kIdTemplateList))) {
+        delete list->takeItem(static_cast<int>(index));
+    }
+}
+
+std::optional<std::size_t> CRendalixDlg::SelectedListLine() const {
+    const auto* list = qobject_cast<QListWidget*>(GetDlgItem(kIdTemplateList));
+    if (list == nullptr) return std::nullopt;
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    if (selected.isEmpty()) return std::nullopt;
+    const int row = list->row(selected.front());
+    if (row < 0) return std::nullopt;
+    return static_cast<std::size_t>(row);
+}
+
+void CRendalixDlg::ClearListSelection() {
+    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(kIdTemplateList))) {
+        list->clearSelection();
+        list->setCurrentRow(-1);
+    }
 }
 
 std::u16string CRendalixDlg::ResultFolderText() const {
@@ -288,6 +223,16 @@ std::u16string CRendalixDlg::ResultFolderText() const {
         return ToU16(resultFolder->text());
     }
     return conversion::GetDefaultResultFolder();
+}
+
+void CRendalixDlg::SetResultFolderText(std::u16string_view folder) {
+    if (auto* resultFolder = qobject_cast<QLineEdit*>(GetDlgItem(kIdResultFolderEdit))) {
+        resultFolder->setText(ToQString(folder));
+    }
+}
+
+QPlainTextEdit* CRendalixDlg::ConversionLog() const {
+    return qobject_cast<QPlainTextEdit*>(GetDlgItem(kIdConversionLog));
 }
 
 void CRendalixDlg::SetLogText(std::u16string_view text) {
@@ -306,12 +251,45 @@ void CRendalixDlg::ScrollLogToEnd() {
     if (QPlainTextEdit* log = ConversionLog()) app::ScrollLogToEnd(*log);
 }
 
-void CRendalixDlg::PumpMessages() {
+void CRendalixDlg::SetConvertEnabled(bool enabled) {
+    QWidget* button = GetDlgItem(kIdConvert);
+    if (button == nullptr) return;
+    if (!enabled) {
+        m_convertHadFocus = button->hasFocus();
+        button->setEnabled(false);
+        m_focusDuringRun = QApplication::focusWidget();
+        return;
+    }
+    button->setEnabled(true);
+    if (m_convertHadFocus && QApplication::focusWidget() == m_focusDuringRun) button->setFocus();
+}
+
+std::optional<std::u16string> CRendalixDlg::ChooseFolder(std::u16string_view title) {
+    const std::optional<QString> folder = m_shellServices->ChooseFolder(this, ToQString(title));
+    if (!folder) return std::nullopt;
+    return ToU16(*folder);
+}
+
+std::optional<std::u16string> CRendalixDlg::ChooseFile() {
+    const std::optional<QString> file = m_shellServices->ChooseFile(this);
+    if (!file) return std::nullopt;
+    return ToU16(*file);
+}
+
+bool CRendalixDlg::OpenFolder(const std::u16string& folder) {
+    return m_shellServices->OpenFolder(ToQString(folder));
+}
+
+void CRendalixDlg::ShowFolderMessage(const front_end::FolderMessage& message) {
+    app::ShowFolderMessage(*this, message);
+}
+
+void CRendalixDlg::PumpEvents() {
     QApplication::processEvents();
 }
 
-bool CRendalixDlg::StopRequested() const {
-    return m_closeRequested;
+void CRendalixDlg::EndDialog() {
+    QDialog::done(m_closeResult);
 }
 
 // ---- Layout ----

@@ -1,16 +1,17 @@
 #pragma once
-// The main dialog: the template list, the result folder, the conversion log
-// and every command of the application. It is also the host of the
-// conversion run that its CONVERT! button starts.
+// The main dialog: its widgets, their layout and events. What its commands
+// do, the template list and the host of the conversion run are the shared
+// front_end::DialogCommands; this class is the Qt view they work through.
 #include <QDialog>
 #include <QIcon>
+#include <QPointer>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/dialog_units.h"
-#include "conversion/conversion_host.h"
-#include "conversion/template_entry.h"
+#include "front_end/dialog_commands.h"
+#include "front_end/dialog_view.h"
 
 class QContextMenuEvent;
 class QMoveEvent;
@@ -22,7 +23,7 @@ namespace rendalix::app {
 
 class ShellServices;
 
-class CRendalixDlg : public QDialog, public conversion::ConversionHost {
+class CRendalixDlg : public QDialog, private front_end::DialogView {
     Q_OBJECT
 
   public:
@@ -34,6 +35,10 @@ class CRendalixDlg : public QDialog, public conversion::ConversionHost {
 
     // Replaces the desktop's dialogs and file browser; null restores them.
     void SetShellServices(ShellServices* services);
+
+    // The dialog's behaviour: the template list, the counters and the log.
+    front_end::DialogCommands& Commands() { return m_commands; }
+    const front_end::DialogCommands& Commands() const { return m_commands; }
 
     // Replaces the template list with the ".ini" files of the folder.
     void FillTemplateList(const std::u16string& folder);
@@ -48,24 +53,12 @@ class CRendalixDlg : public QDialog, public conversion::ConversionHost {
     void RunConversion();
     void OnAbout();
 
-    // The conversion run's view of the dialog.
-    std::size_t TemplateCount() const override;
-    conversion::TemplateEntry TemplateAt(std::size_t index) const override;
-    std::u16string ResultFolderText() const override;
-    void SetLogText(std::u16string_view text) override;
-    void AppendToLog(std::u16string_view text) override;
-    void RepaintLog() override;
-    void ScrollLogToEnd() override;
-    void PumpMessages() override;
-    bool StopRequested() const override;
-
     // The size the client area opens with: the designed one, but no larger
     // than the screen's available area.
     QSize OpeningClientSize() const;
     // The dialog units of the dialog, fitted to its screen.
     const DialogUnits& Units() const { return m_units; }
 
-    std::vector<conversion::TemplateEntry> m_templates;
     QIcon m_hIcon;
 
     // Ends the dialog; while a conversion run is under way the end waits
@@ -90,6 +83,27 @@ class CRendalixDlg : public QDialog, public conversion::ConversionHost {
     void OpenContextMenuFromKeyboard();
     QPlainTextEdit* ConversionLog() const;
 
+    // The view that DialogCommands works through.
+    void SetTemplateFolderText(std::u16string_view folder) override;
+    void SetListLines(const std::vector<std::u16string>& lines) override;
+    void AppendListLine(std::u16string_view line) override;
+    void RemoveListLine(std::size_t index) override;
+    std::optional<std::size_t> SelectedListLine() const override;
+    void ClearListSelection() override;
+    std::u16string ResultFolderText() const override;
+    void SetResultFolderText(std::u16string_view folder) override;
+    void SetLogText(std::u16string_view text) override;
+    void AppendToLog(std::u16string_view text) override;
+    void RepaintLog() override;
+    void ScrollLogToEnd() override;
+    void SetConvertEnabled(bool enabled) override;
+    std::optional<std::u16string> ChooseFolder(std::u16string_view title) override;
+    std::optional<std::u16string> ChooseFile() override;
+    bool OpenFolder(const std::u16string& folder) override;
+    void ShowFolderMessage(const front_end::FolderMessage& message) override;
+    void PumpEvents() override;
+    void EndDialog() override;
+
     DialogUnits m_units;
     // The client size below which the layout cuts off instead of overlapping.
     QSize m_minimumClient;
@@ -97,8 +111,11 @@ class CRendalixDlg : public QDialog, public conversion::ConversionHost {
     QSize m_fittedFrame{-1, -1};
     std::unique_ptr<ShellServices> m_desktopServices;
     ShellServices* m_shellServices;
-    bool m_runUnderWay = false;
-    bool m_closeRequested = false;
+    front_end::DialogCommands m_commands;
+    // Whether CONVERT! had the focus when a run disabled it, and where the
+    // focus went then: the button gets it back unless the user moved it.
+    bool m_convertHadFocus = false;
+    QPointer<QWidget> m_focusDuringRun;
     int m_closeResult = QDialog::Rejected;
 };
 

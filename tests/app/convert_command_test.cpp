@@ -58,9 +58,9 @@ TEST_F(ConvertCommandTest, ConvertsEveryTemplateAndLogsOneLineEach) {
                   "Conversion finished: 1 converted successfully, 1 skipped, "
                   "1 errors");
     EXPECT_EQ(Result("REPORT.RTF"), ConvertedPolishDocument("REPORT.RTF"));
-    EXPECT_EQ(dialog.m_nConverted, 1);
-    EXPECT_EQ(dialog.m_nSkipped, 1);
-    EXPECT_EQ(dialog.m_nErrors, 1);
+    EXPECT_EQ(dialog.Commands().m_nConverted, 1);
+    EXPECT_EQ(dialog.Commands().m_nSkipped, 1);
+    EXPECT_EQ(dialog.Commands().m_nErrors, 1);
     // The list is left as it was, ready for another run.
     EXPECT_EQ(ListLines(dialog), (QStringList{"lost.ini", "notes.ini", "report.ini"}));
 }
@@ -78,7 +78,7 @@ TEST_F(ConvertCommandTest, SecondRunStartsTheLogAndTheCountsAgain) {
               "report.ini: converted successfully\n"
               "----\n"
               "Conversion finished: 1 converted successfully, 0 skipped, 0 errors");
-    EXPECT_EQ(dialog.m_nConverted, 1);
+    EXPECT_EQ(dialog.Commands().m_nConverted, 1);
 }
 
 TEST_F(ConvertCommandTest, EmptyListGivesTheSummaryAlone) {
@@ -103,11 +103,11 @@ TEST_F(ConvertCommandTest, ResultFolderThatCannotBeMadeEndsTheRunAtOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        dialog.m_nConverted = 7;
+        dialog.Commands().m_nConverted = 7;
         Find<QLineEdit>(dialog, 1004)->setText(c.resultFolder);
         Click(dialog, 1009);
         EXPECT_EQ(LogText(dialog), "\nFolder for result " + c.resultFolder + " can't be created");
-        EXPECT_EQ(dialog.m_nConverted, 7);
+        EXPECT_EQ(dialog.Commands().m_nConverted, 7);
         EXPECT_TRUE(Find<QPushButton>(dialog, 1009)->isEnabled());
     }
     EXPECT_FALSE(folder.Exists("out"));
@@ -211,7 +211,7 @@ TEST_F(ConvertWhilePumpingTest, ConvertIsDisabledDuringTheRunAndASecondOneIsRefu
               "Conversion finished: 3 converted successfully, 0 skipped, 0 errors");
     // A later CONVERT runs again.
     Click(dialog, 1009);
-    EXPECT_EQ(dialog.m_nConverted, 3);
+    EXPECT_EQ(dialog.Commands().m_nConverted, 3);
 }
 
 TEST_F(ConvertWhilePumpingTest, ClosingDuringTheRunWaitsForTheTemplateInProgress) {

@@ -24,7 +24,8 @@ class TemplateListTest : public DialogTest {
 
     QStringList EntryNames() const {
         QStringList names;
-        for (const auto& entry : dialog.m_templates) names << app::ToQString(entry.first);
+        for (const auto& entry : dialog.Commands().m_templates)
+            names << app::ToQString(entry.first);
         return names;
     }
 
@@ -41,9 +42,11 @@ TEST_F(TemplateListTest, BrowseListsTheIniFilesOfTheFolder) {
 
     EXPECT_EQ(shell.folderTitles, std::vector<QString>{"Select template folder"});
     EXPECT_EQ(ListLines(dialog), (QStringList{"a.ini", "b.INI"}));
-    ASSERT_EQ(dialog.m_templates.size(), 2u);
-    EXPECT_EQ(app::ToQString(dialog.m_templates[0].second), ToQ(folder.path() / "a.ini"));
-    EXPECT_EQ(app::ToQString(dialog.m_templates[1].second), ToQ(folder.path() / "b.INI"));
+    ASSERT_EQ(dialog.Commands().m_templates.size(), 2u);
+    EXPECT_EQ(app::ToQString(dialog.Commands().m_templates[0].second),
+              ToQ(folder.path() / "a.ini"));
+    EXPECT_EQ(app::ToQString(dialog.Commands().m_templates[1].second),
+              ToQ(folder.path() / "b.INI"));
     EXPECT_EQ(Find<QLineEdit>(dialog, 1001)->text(), ToQ(folder.path()));
     EXPECT_EQ(Find<QLineEdit>(dialog, 1001)->cursorPosition(), 0);
 }
@@ -53,7 +56,7 @@ TEST_F(TemplateListTest, CancelledBrowseChangesNothing) {
     Click(dialog, 1002);  // no answer queued: cancelled
 
     EXPECT_EQ(ListLines(dialog), (QStringList{"a.ini", "b.INI"}));
-    EXPECT_EQ(dialog.m_templates.size(), 2u);
+    EXPECT_EQ(dialog.Commands().m_templates.size(), 2u);
     EXPECT_EQ(Find<QLineEdit>(dialog, 1001)->text(), ToQ(folder.path()));
 }
 
@@ -76,7 +79,7 @@ TEST_F(TemplateListTest, BrowseOfAFolderWithoutTemplatesEmptiesTheList) {
     shell.folderAnswers.push_back(ToQ(folder.MakeFolder("empty")));
     Click(dialog, 1002);
     EXPECT_EQ(ListLines(dialog), QStringList{});
-    EXPECT_TRUE(dialog.m_templates.empty());
+    EXPECT_TRUE(dialog.Commands().m_templates.empty());
 }
 
 TEST_F(TemplateListTest, AddAppendsTheFileByItsFullPath) {
@@ -87,11 +90,11 @@ TEST_F(TemplateListTest, AddAppendsTheFileByItsFullPath) {
 
     EXPECT_EQ(shell.fileRequests, 1);
     EXPECT_EQ(ListLines(dialog), (QStringList{"a.ini", "b.INI", again}));
-    ASSERT_EQ(dialog.m_templates.size(), 3u);
-    EXPECT_EQ(app::ToQString(dialog.m_templates[2].first), again);
-    EXPECT_EQ(app::ToQString(dialog.m_templates[2].second), again);
+    ASSERT_EQ(dialog.Commands().m_templates.size(), 3u);
+    EXPECT_EQ(app::ToQString(dialog.Commands().m_templates[2].first), again);
+    EXPECT_EQ(app::ToQString(dialog.Commands().m_templates[2].second), again);
     // The same file twice, and the template folder edit untouched.
-    EXPECT_EQ(dialog.m_templates[2].second, dialog.m_templates[0].second);
+    EXPECT_EQ(dialog.Commands().m_templates[2].second, dialog.Commands().m_templates[0].second);
     EXPECT_EQ(Find<QLineEdit>(dialog, 1001)->text(), ToQ(folder.path()));
 }
 
@@ -100,7 +103,7 @@ TEST_F(TemplateListTest, CancelledAddChangesNothing) {
     Click(dialog, 1006);
     EXPECT_EQ(shell.fileRequests, 1);
     EXPECT_EQ(ListLines(dialog), (QStringList{"a.ini", "b.INI"}));
-    EXPECT_EQ(dialog.m_templates.size(), 2u);
+    EXPECT_EQ(dialog.Commands().m_templates.size(), 2u);
 }
 
 TEST_F(TemplateListTest, DeleteRemovesTheSelectedLineAndItsEntry) {
@@ -131,7 +134,7 @@ TEST_F(TemplateListTest, EmptyListShowsTheFocusWhenTabbedInto) {
 
 TEST_F(TemplateListTest, DeleteOnAnEmptyListDoesNothing) {
     Click(dialog, 1007);
-    EXPECT_TRUE(dialog.m_templates.empty());
+    EXPECT_TRUE(dialog.Commands().m_templates.empty());
     EXPECT_EQ(ListLines(dialog), QStringList{});
 }
 

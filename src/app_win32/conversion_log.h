@@ -1,0 +1,20 @@
+#pragma once
+// The conversion log: a read-only multi-line edit control that the run
+// writes into and the user can select and copy from.
+#include <windows.h>
+
+#include <string_view>
+
+namespace rendalix::app_win32 {
+
+// Lifts the edit control's default limit of 32,767 characters, so that the
+// log keeps every line of a long run.
+void PrepareLog(HWND log);
+void SetLogText(HWND log, std::u16string_view text);
+// Appends at the end, at the cost of the appended text; the user's
+// selection stays where it is.
+void AppendToLog(HWND log, std::u16string_view text);
+// Scrolls the log down so that its last line shows.
+void ScrollLogToEnd(HWND log);
+
+}  // namespace rendalix::app_win32

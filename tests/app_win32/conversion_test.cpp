@@ -1,0 +1,163 @@
+// CONVERT! from the dialog: a folder picked with Browse... converted into the
+// result folder, the log and its summary, and the run's message pump: the
+// commands work during a run, a second CONVERT! is refused, and closing the
+// window ends the run after the template in progress.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app_win32/resource.h"
+#include "dialog_test_support.h"
+#include "support/temp_folder.h"
+
+namespace rendalix::app_win32::testing {
+namespace {
+
+using rendalix::testing::TempFolder;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr std::string_view kInvoiceIni =
+    "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=invoice.rtf\r\n"
+    "[StaticFiles]\r\nlogo.svg\r\n[TOTAL]\r\nField=Invoice.Total\r\n";
+constexpr std::string_view kInvoiceRtf = "{\\rtf1 {\\*\\bkmkstart TOTAL}0{\\*\\bkmkend TOTAL}}";
+constexpr std::string_view kNotesIni = "[General]\r\nReportType=Letter\r\n";
+
+class ConversionTest : public DialogTest {
+  protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        templates.Write("invoice.ini", kInvoiceIni);
+        templates.Write("invoice.rtf", kInvoiceRtf);
+        templates.Write("logo.svg", "<svg/>");
+        templates.Write("notes.ini", kNotesIni);
+        SetText(IDC_RESULT_FOLDER, results.u16());
+        shell.folderAnswers.push_back(templates.u16());
+        Click(IDC_BROWSE_TEMPLATE_FOLDER);
+    }
+
+    std::vector<std::string> ResultNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(results.path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempFolder templates;
+    TempFolder results;
+};
+
+TEST_F(ConversionTest, ConvertsTheListIntoTheResultFolderAndLogsEveryTemplate) {
+    Click(IDC_CONVERT);
+
+    EXPECT_EQ(Text(IDC_CONVERSION_LOG),
+              u"Converting polish report templates:\r\n"
+              u"invoice.ini: converted successfully\r\n"
+              u"notes.ini: skipped (not a polish RTF or HTML report template)\r\n"
+              u"----\r\n"
+              u"Conversion finished: 1 converted successfully, 1 skipped, 0 errors");
+    EXPECT_THAT(ResultNames(), ElementsAre("INVOICE.RTF", "logo.svg"));
+    const std::string result = results.Read("INVOICE.RTF");
+    EXPECT_THAT(result,
+                HasSubstr("{\\*\\bkmkstart TOTAL}[Field=Invoice.Total;]{\\*\\bkmkend TOTAL}"));
+    EXPECT_THAT(result, HasSubstr("{\\*\\bkmkstart GENERAL_PROPERTIES}[ReportType=PolishRTF;"));
+    EXPECT_EQ(dialog.Commands().m_nConverted, 1);
+    EXPECT_EQ(dialog.Commands().m_nSkipped, 1);
+    EXPECT_EQ(dialog.Commands().m_nErrors, 0);
+    EXPECT_TRUE(IsWindowEnabled(Item(IDC_CONVERT)));
+    // The list stays, so the same list can be converted again; the log
+    // starts anew.
+    EXPECT_THAT(ListLines(), ElementsAre(u"invoice.ini", u"notes.ini"));
+    Click(IDC_CONVERT);
+    EXPECT_EQ(Text(IDC_CONVERSION_LOG).find(u"Converting polish report templates:\r\ninvoice.ini"),
+              0u);
+    EXPECT_EQ(dialog.Commands().m_nConverted, 1);
+}
+
+TEST_F(ConversionTest, AResultFolderThatCantBeCreatedIsLoggedAndNothingConverted) {
+    templates.Write("blocker", "a file where a folder is needed");
+    const std::u16string folder = templates.u16("blocker") + u"\\out";
+    SetText(IDC_RESULT_FOLDER, folder);
+    Click(IDC_CONVERT);
+    EXPECT_EQ(Text(IDC_CONVERSION_LOG), u"\r\nFolder for result " + folder + u" can't be created");
+    EXPECT_THAT(ResultNames(), ElementsAre());
+}
+
+TEST_F(ConversionTest, ListCommandsGivenDuringTheRunTakeEffectAtOnce) {
+    // Waiting in the queue until the pump after the first log header:
+    // notes.ini is deleted and a file added, so the run converts
+    // invoice.ini and then the added file.
+    SelectLine(1);
+    PostClick(IDC_DELETE_TEMPLATE);
+    shell.fileAnswers = {templates.u16("invoice.ini")};
+    bool convertEnabledDuringRun = true;
+    shell.whileChoosingFile = [&] { convertEnabledDuringRun = IsWindowEnabled(Item(IDC_CONVERT)); };
+    PostClick(IDC_ADD_TEMPLATE);
+
+    Click(IDC_CONVERT);
+
+    EXPECT_FALSE(convertEnabledDuringRun);
+    EXPECT_EQ(Text(IDC_CONVERSION_LOG),
+              u"Converting polish report templates:\r\n"
+              u"invoice.ini: converted successfully\r\n" +
+                  templates.u16("invoice.ini") +
+                  u": converted successfully\r\n"
+                  u"----\r\n"
+                  u"Conversion finished: 2 converted successfully, 0 skipped, 0 errors");
+    EXPECT_THAT(ListLines(), ElementsAre(u"invoice.ini", templates.u16("invoice.ini")));
+}
+
+TEST_F(ConversionTest, ASecondConvertDuringTheRunIsRefused) {
+    PostClick(IDC_CONVERT);
+    Click(IDC_CONVERT);
+    // One run: its log written once, its counts those of one run.
+    EXPECT_EQ(Text(IDC_CONVERSION_LOG),
+              u"Converting polish report templates:\r\n"
+              u"invoice.ini: converted successfully\r\n"
+              u"notes.ini: skipped (not a polish RTF or HTML report template)\r\n"
+              u"----\r\n"
+              u"Conversion finished: 1 converted successfully, 1 skipped, 0 errors");
+}
+
+TEST_F(ConversionTest, ClosingDuringTheRunEndsItAfterTheTemplateInProgress) {
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    Click(IDC_CONVERT);
+    EXPECT_FALSE(IsWindow(window));
+    // invoice.ini was in progress: its result is whole, and notes.ini was
+    // not reached; no temporary file is left.
+    EXPECT_THAT(ResultNames(), ElementsAre("INVOICE.RTF", "logo.svg"));
+    EXPECT_THAT(results.Read("INVOICE.RTF"), HasSubstr("GENERAL_PROPERTIES"));
+}
+
+TEST_F(ConversionTest, TheLogKeepsEveryLineAndTheUsersSelection) {
+    // An edit control takes 32,767 characters unless told otherwise.
+    dialog.SetLogText(u"Converting polish report templates:");
+    SendMessageW(Item(IDC_CONVERSION_LOG), EM_SETSEL, 0, 10);
+    const std::u16string line = u"\r\n" + std::u16string(1000, u'x') + u": converted successfully";
+    for (int i = 0; i < 40; ++i) dialog.AppendToLog(line);
+    dialog.AppendToLog(u"\r\n----");
+
+    const std::u16string log = Text(IDC_CONVERSION_LOG);
+    EXPECT_EQ(log.size(), 35 + 40 * line.size() + 6);
+    EXPECT_EQ(log.substr(log.size() - 6), u"\r\n----");
+    DWORD start = 0, end = 0;
+    SendMessageW(Item(IDC_CONVERSION_LOG), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 10u);
+}
+
+TEST_F(ConversionTest, AnEmptyListGivesTheSummaryWithThreeZeros) {
+    shell.folderAnswers.push_back(results.u16());
+    Click(IDC_BROWSE_TEMPLATE_FOLDER);
+    Click(IDC_CONVERT);
+    EXPECT_EQ(Text(IDC_CONVERSION_LOG),
+              u"Converting polish report templates:\r\n----\r\n"
+              u"Conversion finished: 0 converted successfully, 0 skipped, 0 errors");
+}
+
+}  // namespace
+}  // namespace rendalix::app_win32::testing

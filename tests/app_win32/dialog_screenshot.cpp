@@ -1,0 +1,221 @@
+// Pictures of the Windows dialog for looking at it without Windows: run
+// under Wine with a desktop window on a virtual X screen (see
+// scripts/screenshot-windows-dialog). It shows the dialog in each state,
+// with its About box, its folder message and the shell's folder browser
+// and file-open dialog, and saves each as a PNG file,
+// the window alone (frame included) and the whole Wine desktop.
+//
+//   rendalix_win32_screenshot.exe TEMPLATES_FOLDER OUTPUT_FOLDER
+// clang-format off
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+// clang-format on
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app_win32/rendalix_dlg.h"
+#include "app_win32/resource.h"
+#include "app_win32/shell_services.h"
+#include "app_win32/win_text.h"
+#include "png_file.h"
+
+namespace rendalix::app_win32::testing {
+namespace {
+
+// The shell's dialogs answered at once: the folder given on the command
+// line, no file, and no file browser (so that the folder message shows).
+class PicturingShell final : public ShellServices {
+  public:
+    explicit PicturingShell(std::u16string folder) : m_folder(std::move(folder)) {}
+    std::optional<std::u16string> ChooseFolder(HWND, const std::u16string&) override {
+        return m_folder;
+    }
+    std::optional<std::u16string> ChooseFile(HWND) override { return std::nullopt; }
+    bool OpenFolder(HWND, const std::u16string&) override { return false; }
+    void ShowMessage(HWND owner, const std::u16string& text) override {
+        WindowsShellServices().ShowMessage(owner, text);
+    }
+
+  private:
+    std::u16string m_folder;
+};
+
+std::filesystem::path g_output;
+
+// Lets the window repaint and the X server catch up.
+void Settle() {
+    for (int i = 0; i < 20; ++i) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(25);
+    }
+}
+
+void SaveArea(const RECT& area, const std::string& name) {
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) return;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // rows top down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+    const auto* bgra = static_cast<const std::uint8_t*>(bits);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
+        rgb[i * 3] = bgra[i * 4 + 2];
+        rgb[i * 3 + 1] = bgra[i * 4 + 1];
+        rgb[i * 3 + 2] = bgra[i * 4];
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    const std::filesystem::path file = g_output / (name + ".png");
+    if (!WritePng(file, width, height, rgb)) {
+        std::fprintf(stderr, "can't write %s\n", file.string().c_str());
+    }
+}
+
+// The window alone and the whole screen.
+void Save(HWND window, const std::string& name) {
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Settle();
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    SaveArea(rect, name);
+    SaveArea({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
+             "screen-" + name);
+}
+
+// A modal window of the thread (the About box, a message box) is pictured
+// and closed from a timer that its modal loop dispatches.
+std::string g_modalName;
+int g_closeWith = IDOK;
+// A folder for the shell's folder browser to select before it is closed.
+std::wstring g_pickFolder;
+HWND g_mainWindow = nullptr;
+
+BOOL CALLBACK PictureModal(HWND candidate, LPARAM found) {
+    wchar_t className[16] = {};
+    GetClassNameW(candidate, className, 16);
+    if (candidate == g_mainWindow || !IsWindowVisible(candidate) ||
+        std::wstring_view(className) != L"#32770") {
+        return TRUE;
+    }
+    *reinterpret_cast<bool*>(found) = true;
+    if (!g_pickFolder.empty()) {
+        SendMessageW(candidate, BFFM_SETSELECTIONW, TRUE,
+                     reinterpret_cast<LPARAM>(g_pickFolder.c_str()));
+    }
+    Save(candidate, g_modalName);
+    PostMessageW(candidate, WM_COMMAND, MAKEWPARAM(g_closeWith, BN_CLICKED), 0);
+    return FALSE;
+}
+
+// Again and again until the modal window shows.
+void CALLBACK PictureModalWindow(HWND, UINT, UINT_PTR timer, DWORD) {
+    // Picturing pumps messages, so the timer is stopped first and started
+    // again when the window isn't there yet.
+    KillTimer(nullptr, timer);
+    bool found = false;
+    EnumThreadWindows(GetCurrentThreadId(), PictureModal, reinterpret_cast<LPARAM>(&found));
+    if (!found) SetTimer(nullptr, 0, 300, PictureModalWindow);
+}
+
+void WhileModal(const std::string& name, int closeWith = IDOK) {
+    g_modalName = name;
+    g_closeWith = closeWith;
+    SetTimer(nullptr, 0, 300, PictureModalWindow);
+}
+
+void Click(HWND window, int id) {
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
+}
+
+int Run(const std::u16string& templates, const std::filesystem::path& output) {
+    g_output = output;
+    std::filesystem::create_directories(output);
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    PicturingShell shell(templates);
+    CRendalixDlg dialog;
+    dialog.SetShellServices(&shell);
+    HWND window = dialog.Create();
+    if (window == nullptr) return 1;
+    g_mainWindow = window;
+    Save(window, "dialog-opened");
+
+    Click(window, IDC_BROWSE_TEMPLATE_FOLDER);
+    SendDlgItemMessageW(window, IDC_TEMPLATE_LIST, LB_SETCURSEL, 1, 0);
+    Save(window, "dialog-list");
+
+    const std::filesystem::path results = output / "results";
+    dialog.SetResultFolderText(ToU16(results.wstring()));
+    Click(window, IDC_CONVERT);
+    Save(window, "dialog-converted");
+
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    SetWindowPos(window, nullptr, 0, 0, rect.right - rect.left + 200, rect.bottom - rect.top + 120,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    Save(window, "dialog-larger");
+    SetWindowPos(window, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+
+    WhileModal("about");
+    SendMessageW(window, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+
+    WhileModal("message");
+    Click(window, IDC_OPEN_RESULT_FOLDER);
+
+    // The shell's own folder browser picks the templates folder, which is
+    // then converted; the shell's file-open dialog is cancelled.
+    dialog.SetShellServices(nullptr);
+    dialog.Commands().FillTemplateList(u"");
+    SendDlgItemMessageW(window, IDC_CONVERSION_LOG, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    g_pickFolder = std::wstring(templates.begin(), templates.end());
+    WhileModal("folder-browser", IDOK);
+    Click(window, IDC_BROWSE_TEMPLATE_FOLDER);
+    g_pickFolder.clear();
+    Click(window, IDC_CONVERT);
+    Save(window, "dialog-picked-with-the-shell");
+    WhileModal("file-dialog", IDCANCEL);
+    Click(window, IDC_ADD_TEMPLATE);
+
+    DestroyWindow(window);
+    return 0;
+}
+
+}  // namespace
+}  // namespace rendalix::app_win32::testing
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: rendalix_win32_screenshot TEMPLATES_FOLDER OUTPUT_FOLDER\n");
+        return 2;
+    }
+    return rendalix::app_win32::testing::Run(rendalix::app_win32::ToU16(argv[1]),
+                                             std::filesystem::path(argv[2]));
+}
