@@ -105,6 +105,14 @@ std::string MatchLetterCase(FolderListings& listings, const std::string& given, 
 
 NativeLookup LookUpGivenPath(FolderListings& listings, std::string given) {
     NativeLookup lookup;
+    // A name the run has seen in its folder only in another case, as a
+    // template names its document with an upper-case extension, needs no
+    // look at the name as written.
+    if (std::optional<std::string> other = listings.OnlyOtherCaseEntry(given)) {
+        lookup.path = std::move(*other);
+        lookup.found = NativeLookup::Found::OtherCase;
+        return lookup;
+    }
     struct stat status;
     if (!given.empty() && lstat(given.c_str(), &status) == 0) {
         lookup.found = NativeLookup::Found::AsWritten;

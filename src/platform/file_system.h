@@ -67,11 +67,13 @@ class StagedWrite {
     StagedWrite& operator=(const StagedWrite&) = delete;
 
     // The file that stands at the target now and that Commit would replace;
-    // nothing when the target is free.
+    // nothing when the target is free (as the run's view of its folder
+    // shows, see file_context.h).
     std::optional<FileIdentity> TargetIdentity() const;
 
     // Gives the staged file the target's name. False when that fails; the
-    // target is then as it was.
+    // target is then as it was. A target that was free when staged and has
+    // been taken since is never replaced.
     bool Commit();
 
   private:

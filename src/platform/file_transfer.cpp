@@ -209,6 +209,9 @@ StagedWrite::~StagedWrite() = default;
 StagedWrite::StagedWrite(StagedWrite&& other) noexcept = default;
 
 std::optional<FileIdentity> StagedWrite::TargetIdentity() const {
+    // A target free as the run saw it stays free: Commit never replaces
+    // anything that has come to stand there since.
+    if (impl_->targetFree) return std::nullopt;
     struct stat status;
     if (stat(impl_->target.c_str(), &status) != 0) return std::nullopt;
     return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
@@ -223,13 +226,9 @@ bool StagedWrite::Commit() {
             staged.context->listings.NoteNewEntry(staged.target);
             return true;
         }
-        if (errno != EEXIST) return false;
-        // Something has come to stand there since the run looked: it is
-        // checked as at staging, and the new file takes its mode.
-        struct stat status;
-        if (lstat(staged.target.c_str(), &status) != 0) return false;
-        const std::optional<mode_t> mode = ReplaceableMode(status);
-        if (!mode || !staged.file.SetMode(*mode)) return false;
+        // Something has come to stand there since the run looked. It is left
+        // as it is: it was not checked against the run's sources.
+        return false;
     }
     if (!staged.file.PublishReplacing(staged.target)) return false;
     staged.context->listings.NoteNewEntry(staged.target);
@@ -243,8 +242,12 @@ std::optional<FileIdentity> IdentifyFile(std::u16string_view path) {
 std::optional<FileIdentity> FileContext::IdentifyFile(std::u16string_view path) {
     if (path.empty()) return std::nullopt;
     const NativeLookup lookup = LookUpNativePath(state_->listings, path);
+    if (lookup.found == NativeLookup::Found::Missing) return std::nullopt;
+    // What the look-up saw of a file that is no link is what it leads to.
     struct stat status;
-    if (lookup.found == NativeLookup::Found::Missing || stat(lookup.path.c_str(), &status) != 0) {
+    if (lookup.linkStatus && !S_ISLNK(lookup.linkStatus->st_mode)) {
+        status = *lookup.linkStatus;
+    } else if (stat(lookup.path.c_str(), &status) != 0) {
         return std::nullopt;
     }
     return FileIdentity{static_cast<std::uint64_t>(status.st_dev),

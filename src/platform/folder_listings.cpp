@@ -28,10 +28,19 @@ std::string FoldName(std::string_view name) {
     return folded;
 }
 
-void AddName(std::unordered_map<std::string, std::string>& listing, std::string_view name) {
-    // std::string compares its bytes as unsigned char: plain byte order.
-    auto [slot, added] = listing.try_emplace(FoldName(name), name);
-    if (!added && name < slot->second) slot->second = std::string(name);
+template <typename Listing>
+void AddName(Listing& listing, std::string_view name) {
+    auto [slot, added] = listing.try_emplace(FoldName(name));
+    auto& names = slot->second;
+    if (added) {
+        names.first = std::string(name);
+    } else if (name == names.first) {
+        return;  // a name the run has replaced
+    } else if (name < names.first) {
+        // std::string compares its bytes as unsigned char: plain byte order.
+        names.first = std::string(name);
+    }
+    ++names.count;
 }
 
 // The key of a folder: "." for the current one, no separator at the end.
@@ -76,7 +85,22 @@ std::optional<std::string> FolderListings::FindEntryIgnoringCase(const std::stri
     if (folderExists != nullptr) *folderExists = true;
     const auto found = kept->second.find(FoldName(part));
     if (found == kept->second.end()) return std::nullopt;
-    return found->second;
+    return found->second.first;
+}
+
+std::optional<std::string> FolderListings::OnlyOtherCaseEntry(const std::string& path) const {
+    const std::size_t slash = path.rfind('/');
+    const std::string_view name =
+        std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    const auto kept = listings_.find(
+        FolderKey(slash == std::string::npos ? std::string() : path.substr(0, slash)));
+    if (kept == listings_.end()) return std::nullopt;
+    const auto found = kept->second.find(FoldName(name));
+    if (found == kept->second.end() || found->second.count != 1 || found->second.first == name) {
+        return std::nullopt;
+    }
+    return path.substr(0, path.size() - name.size()) + found->second.first;
 }
 
 void FolderListings::NoteNewEntry(const std::filesystem::path& path) {

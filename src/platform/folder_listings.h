@@ -20,13 +20,24 @@ class FolderListings {
                                                      std::string_view part,
                                                      bool* folderExists = nullptr);
 
+    // The name of the one entry that stands in the kept listing of the
+    // path's folder for the path's last part in another letter case, when
+    // no other entry matches that part ignoring case: the name as written
+    // is then not in the folder as the run sees it. Nothing when the folder
+    // has no kept listing, or the answer needs a look at the folder.
+    std::optional<std::string> OnlyOtherCaseEntry(const std::string& path) const;
+
     // Adds an entry the run has just created, linked or renamed into its
     // folder to the kept listing of that folder, if there is one.
     void NoteNewEntry(const std::filesystem::path& path);
 
   private:
-    // Folded name -> the first name in byte order that folds to it.
-    using Listing = std::unordered_map<std::string, std::string>;
+    struct Names {
+        std::string first;      // in byte order
+        std::size_t count = 0;  // of names that fold alike (may count one twice)
+    };
+    // Folded name -> the names that fold to it.
+    using Listing = std::unordered_map<std::string, Names>;
 
     std::unordered_map<std::string, Listing> listings_;  // by folder key
 };

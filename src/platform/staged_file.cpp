@@ -126,13 +126,6 @@ StagedFile::~StagedFile() {
     RemoveTemporaryName();
 }
 
-bool StagedFile::SetMode(mode_t mode) {
-    // A named file's own descriptor is closed once written; the lock's is
-    // the same open file.
-    const int fd = file_.isOpen() ? file_.get() : lock_.get();
-    return fchmod(fd, mode) == 0;
-}
-
 bool StagedFile::PublishAsNew(const fs::path& target) {
     if (!Finish()) return false;
     if (temporaryName_.empty()) {

@@ -26,13 +26,9 @@ class StagedFile {
 
     int fd() const { return file_.get(); }
 
-    // Sets the file's permission bits, also once the writing has ended.
-    bool SetMode(mode_t mode);
-
     // Gives the written file the target's name, which must be free: fails,
-    // changing nothing (errno EEXIST), when anything stands there; the file
-    // can then still be published replacing it. The target must lie in the
-    // folder the file was started in.
+    // changing nothing (errno EEXIST), when anything stands there. The
+    // target must lie in the folder the file was started in.
     bool PublishAsNew(const std::filesystem::path& target);
 
     // Puts the written file in the target's place in one step, replacing

@@ -133,36 +133,22 @@ TEST(PlatformFileContextTest, TwoRunsInOneProcessKeepSeparateViews) {
     EXPECT_EQ(Read(third, temp, "WRITTEN.TXT"), "w");
 }
 
-// What stands at a result's name is checked when the result is committed,
-// even where the run's view of the folder said the name was free: another
-// program may have put something there since.
-TEST(PlatformFileContextTest, ChecksATargetThatAppearedAfterTheRunListedItsFolder) {
+// Whatever another program puts at a result's name after the run found the
+// name free is left as it is, and the result is not written: it was not
+// checked against the run's sources.
+TEST(PlatformFileContextTest, LeavesATargetThatAppearedAfterTheRunFoundItFree) {
     struct Case {
         const char* name;
         void (*place)(const TempFolder& temp);
-        bool replaced;
     };
     const Case cases[] = {
-        {"a regular file",
-         [](const TempFolder& temp) {
-             temp.Write("out.rtf", "theirs");
-             fs::permissions(temp.path() / "out.rtf",
-                             fs::perms::owner_read | fs::perms::owner_write);
-         },
-         true},
-        {"a read-only file",
-         [](const TempFolder& temp) {
-             temp.Write("out.rtf", "theirs");
-             fs::permissions(temp.path() / "out.rtf", fs::perms::owner_read);
-         },
-         false},
+        {"a regular file", [](const TempFolder& temp) { temp.Write("out.rtf", "theirs"); }},
         {"a link",
          [](const TempFolder& temp) {
              temp.Write("elsewhere.txt", "theirs");
              fs::create_symlink("elsewhere.txt", temp.path() / "out.rtf");
-         },
-         false},
-        {"a folder", [](const TempFolder& temp) { temp.MakeFolder("out.rtf"); }, false},
+         }},
+        {"a folder", [](const TempFolder& temp) { temp.MakeFolder("out.rtf"); }},
     };
     for (const bool namedStaging : {false, true}) {
         for (const Case& row : cases) {
@@ -177,17 +163,12 @@ TEST(PlatformFileContextTest, ChecksATargetThatAppearedAfterTheRunListedItsFolde
             Names before = test::NamesIn(temp.path());  // without a named staged file
             std::erase_if(before, [](const std::string& name) { return name.starts_with("."); });
 
-            EXPECT_EQ(staged->Commit(), row.replaced);
+            EXPECT_FALSE(staged->TargetIdentity());
+            EXPECT_FALSE(staged->Commit());
             staged.reset();
             EXPECT_EQ(test::NamesIn(temp.path()), before);
-            if (row.replaced) {
-                EXPECT_EQ(temp.Read("out.rtf"), "ours");
-                // The mode of the file it replaced is kept.
-                EXPECT_EQ(test::ModeOf(temp.path() / "out.rtf"), mode_t{0600});
-            } else if (fs::is_regular_file(fs::symlink_status(temp.path() / "out.rtf"))) {
+            if (!fs::is_directory(temp.path() / "out.rtf")) {
                 EXPECT_EQ(temp.Read("out.rtf"), "theirs");
-            } else if (fs::exists(temp.path() / "elsewhere.txt")) {
-                EXPECT_EQ(temp.Read("elsewhere.txt"), "theirs");
             }
         }
     }
