@@ -1,5 +1,6 @@
 #include "document/narrow_text.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -95,18 +96,21 @@ void AppendNarrowText(std::string& out, std::u16string_view text, DocumentKind k
         out.resize(start + (text.size() - i));
         char* const first = out.data() + start;
         char* to = first;
-        // Four units at a time while all four are one-byte units.
-        while (text.size() - i >= 4) {
-            std::uint64_t units;
-            std::memcpy(&units, text.data() + i, sizeof units);
-            if (!AllOneByteUnits(units)) break;
-            // The low byte of each unit, in order (units are little-endian).
-            const auto bytes = static_cast<std::uint32_t>((units & 0xFF) | ((units >> 8) & 0xFF00) |
-                                                          ((units >> 16) & 0xFF0000) |
-                                                          ((units >> 24) & 0xFF000000));
-            std::memcpy(to, &bytes, sizeof bytes);
-            to += sizeof bytes;
-            i += 4;
+        // Four units at a time while all four are one-byte units, where the
+        // units' byte order allows.
+        if constexpr (std::endian::native == std::endian::little) {
+            while (text.size() - i >= 4) {
+                std::uint64_t units;
+                std::memcpy(&units, text.data() + i, sizeof units);
+                if (!AllOneByteUnits(units)) break;
+                // The low byte of each unit, in order.
+                const auto bytes = static_cast<std::uint32_t>(
+                    (units & 0xFF) | ((units >> 8) & 0xFF00) | ((units >> 16) & 0xFF0000) |
+                    ((units >> 24) & 0xFF000000));
+                std::memcpy(to, &bytes, sizeof bytes);
+                to += sizeof bytes;
+                i += 4;
+            }
         }
         for (; i < text.size() && IsOneByteUnit(text[i]); ++i) {
             *to++ = static_cast<char>(static_cast<unsigned char>(text[i]));
