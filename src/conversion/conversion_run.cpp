@@ -7,7 +7,7 @@
 #include "description/description_analysis.h"
 #include "description/description_file.h"
 #include "document/template_conversion.h"
-#include "platform/file_system.h"
+#include "platform/file_context.h"
 #include "platform/path.h"
 
 namespace rendalix::conversion {
@@ -60,12 +60,12 @@ void CountOutcome(ConversionHost& host, TemplateOutcome outcome) {
 // The map and the general properties text are the run's; the analysis
 // renews both for every template. The path is copied before the pump, which
 // may change the list.
-void ConvertOneTemplate(ConversionHost& host, std::size_t index, const std::u16string& resultFolder,
-                        BookmarkSectionMap& map, std::u16string& generalProperties,
-                        document::RunSources& sources) {
+void ConvertOneTemplate(ConversionHost& host, platform::FileContext& files, std::size_t index,
+                        const std::u16string& resultFolder, BookmarkSectionMap& map,
+                        std::u16string& generalProperties, document::RunSources& sources) {
     const std::u16string descriptionPath = host.TemplateAt(index).second;
     // An entry added while messages were pumped is protected from here on.
-    if (const auto identity = platform::IdentifyFile(descriptionPath)) sources.insert(*identity);
+    if (const auto identity = files.IdentifyFile(descriptionPath)) sources.insert(*identity);
     const DescriptionFile description = DescriptionFile::Load(descriptionPath);
     description::AnalyseDescription(map, description, generalProperties);
     description::AddBookmarkSections(map, description);
@@ -73,21 +73,21 @@ void ConvertOneTemplate(ConversionHost& host, std::size_t index, const std::u16s
     WriteLogHeader(host, host.TemplateAt(index).first);
 
     const document::TemplateResult result = document::ConvertTemplateDocument(
-        map, generalProperties, description, resultFolder, sources);
+        files, map, generalProperties, description, resultFolder, sources);
     host.AppendToLog(result.text);
     host.RepaintLog();
     CountOutcome(host, result.outcome);
 
     // Skipped and failed templates get their static files too.
-    CopyStaticFiles(resultFolder, description);
+    CopyStaticFiles(files, resultFolder, description);
 }
 
 // The description files of the list: no result of the run may replace one,
 // whichever template it belongs to.
-document::RunSources DescriptionFilesOf(const ConversionHost& host) {
+document::RunSources DescriptionFilesOf(const ConversionHost& host, platform::FileContext& files) {
     document::RunSources sources;
     for (std::size_t i = 0; i < host.TemplateCount(); ++i) {
-        if (const auto identity = platform::IdentifyFile(host.TemplateAt(i).second)) {
+        if (const auto identity = files.IdentifyFile(host.TemplateAt(i).second)) {
             sources.insert(*identity);
         }
     }
@@ -120,9 +120,11 @@ RunStatus RunConversion(ConversionHost& host) {
     host.m_nErrors = 0;
     host.m_nSkipped = 0;
 
+    // The run's own view of the files, dropped with the run.
+    platform::FileContext files;
     BookmarkSectionMap map;
     std::u16string generalProperties;
-    document::RunSources sources = DescriptionFilesOf(host);
+    document::RunSources sources = DescriptionFilesOf(host, files);
     RunStatus status = RunStatus::Finished;
     // The list's length is asked anew every time: the pump may change it.
     for (std::size_t i = 0; i < host.TemplateCount(); ++i) {
@@ -130,7 +132,7 @@ RunStatus RunConversion(ConversionHost& host) {
             status = RunStatus::Stopped;
             break;
         }
-        ConvertOneTemplate(host, i, resultFolder, map, generalProperties, sources);
+        ConvertOneTemplate(host, files, i, resultFolder, map, generalProperties, sources);
     }
     WriteSummary(host);
     return status;

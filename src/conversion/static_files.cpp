@@ -46,18 +46,20 @@ bool StaysInsideFolder(std::u16string_view relativeName) {
 // The source as the line names it or, when nothing stands there, in its
 // Windows-1252 byte form (a description written on Windows, next to files
 // whose names hold Windows-1252 bytes).
-std::u16string ExistingSource(const std::u16string& sourceFolder, std::u16string_view line) {
+std::u16string ExistingSource(platform::FileContext& files, const std::u16string& sourceFolder,
+                              std::u16string_view line) {
     std::u16string source = sourceFolder + std::u16string(line);
     const std::u16string byteForm = platform::ToWindows1252ByteForm(line);
     // Nothing but ASCII (the usual case): there is no other form to try.
-    if (byteForm == line || platform::PathExists(source)) return source;
+    if (byteForm == line || files.PathExists(source)) return source;
     std::u16string byteSource = sourceFolder + byteForm;
-    return platform::PathExists(byteSource) ? byteSource : source;
+    return files.PathExists(byteSource) ? byteSource : source;
 }
 
 }  // namespace
 
-void CopyStaticFiles(std::u16string resultFolder, const description::DescriptionFile& description) {
+void CopyStaticFiles(platform::FileContext& files, std::u16string resultFolder,
+                     const description::DescriptionFile& description) {
     const std::u16string& descriptionPath = description.Path();
     if (descriptionPath.empty() || resultFolder.empty()) return;
     const std::vector<std::u16string_view> lines = description.SectionLineViews(u"StaticFiles");
@@ -71,8 +73,8 @@ void CopyStaticFiles(std::u16string resultFolder, const description::Description
         target.assign(resultFolder).append(line);
         // The line's text stays inside; a linked folder on its way must too.
         const bool inSubfolder = platform::FindLastSeparator(line) != std::u16string_view::npos;
-        if (inSubfolder && !platform::LiesInsideFolder(target, resultFolder)) continue;
-        platform::CopyFileIfAbsent(ExistingSource(sourceFolder, line), target);
+        if (inSubfolder && !files.LiesInsideFolder(target, resultFolder)) continue;
+        files.CopyFileIfAbsent(ExistingSource(files, sourceFolder, line), target);
     }
 }
 

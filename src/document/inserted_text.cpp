@@ -17,13 +17,34 @@ bool IsAsciiLetter(char byte) {
 
 // Whether the backslash at `offset` starts the control word "\bin".
 bool StartsBinaryKeyword(std::string_view text, std::size_t offset) {
-    std::size_t end = offset + 1;
-    while (end < text.size() && IsAsciiLetter(text[end])) ++end;
-    return text.substr(offset + 1, end - offset - 1) == "bin";
+    const std::size_t after = offset + 4;
+    return text.substr(offset + 1, 3) == "bin" &&
+           (after >= text.size() || !IsAsciiLetter(text[after]));
+}
+
+// RtfEscapeOffsets for text without braces, the usual case, in one pass over
+// its backslashes. Without braces a token never takes a backslash in but as
+// the second of "\\\\", so in a run of backslashes every other one starts
+// a token, and only the run's last one can start "\bin" or end the text.
+std::vector<std::size_t> BraceFreeEscapeOffsets(std::string_view text) {
+    std::vector<std::size_t> escapes;
+    for (std::size_t at = text.find('\\'); at != std::string_view::npos;) {
+        std::size_t runEnd = at + 1;
+        while (runEnd < text.size() && text[runEnd] == '\\') ++runEnd;
+        const std::size_t last = runEnd - 1;
+        if ((runEnd - at) % 2 == 1 && (runEnd == text.size() || StartsBinaryKeyword(text, last))) {
+            escapes.push_back(last);
+        }
+        at = text.find('\\', runEnd);
+    }
+    return escapes;
 }
 
 // The offsets in the text before which a backslash goes.
 std::vector<std::size_t> RtfEscapeOffsets(std::string_view text) {
+    if (text.find('{') == std::string_view::npos && text.find('}') == std::string_view::npos) {
+        return BraceFreeEscapeOffsets(text);
+    }
     std::vector<std::size_t> escapes;
     std::vector<std::size_t> open;
     for (std::size_t offset = NextRtfSpecialByte(text, 0); offset < text.size();
@@ -90,11 +111,7 @@ bool StartsStructuralHtml(std::string_view text, std::size_t lessThan) {
                        [&](std::string_view name) { return TagNameAt(text, p, name); });
 }
 
-}  // namespace
-
-std::string EscapedForRtf(std::string_view text) {
-    const std::vector<std::size_t> escapes = RtfEscapeOffsets(text);
-    if (escapes.empty()) return std::string(text);
+std::string WithBackslashesBefore(std::string_view text, const std::vector<std::size_t>& escapes) {
     std::string out;
     out.reserve(text.size() + escapes.size());
     std::size_t from = 0;
@@ -105,6 +122,12 @@ std::string EscapedForRtf(std::string_view text) {
     }
     out += text.substr(from);
     return out;
+}
+
+}  // namespace
+
+std::string EscapedForRtf(std::string_view text) {
+    return WithBackslashesBefore(text, RtfEscapeOffsets(text));
 }
 
 std::string EscapedForHtml(std::string_view text) {
@@ -126,9 +149,11 @@ std::string EscapedForHtml(std::string_view text) {
 std::string EscapedForDocument(std::string text, DocumentKind kind) {
     // Most text holds none of the bytes that may need escaping.
     switch (kind) {
-        case DocumentKind::Rtf:
-            return text.find_first_of("{}\\") == std::string::npos ? std::move(text)
-                                                                   : EscapedForRtf(text);
+        case DocumentKind::Rtf: {
+            if (NextRtfSpecialByte(text, 0) == text.size()) return text;
+            const std::vector<std::size_t> escapes = RtfEscapeOffsets(text);
+            return escapes.empty() ? std::move(text) : WithBackslashesBefore(text, escapes);
+        }
         case DocumentKind::Html:
             return text.find('<') == std::string::npos ? std::move(text) : EscapedForHtml(text);
         case DocumentKind::Other:

@@ -1,6 +1,8 @@
 #include "document/narrow_text.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/text_encoding.h"
 
@@ -15,6 +17,17 @@ using platform::IsLowSurrogate;
 // one of them: a zero byte would cut the document for many readers.
 bool IsOneByteUnit(char16_t unit) {
     return unit >= 0x0001 && unit <= 0x00FF;
+}
+
+// Whether four code units, as one word, are all one-byte units: no high
+// byte set, and no unit zero.
+bool AllOneByteUnits(std::uint64_t units) {
+    constexpr std::uint64_t kHighBytes = 0xFF00FF00FF00FF00ull;
+    constexpr std::uint64_t kUnitOnes = 0x0001000100010001ull;
+    constexpr std::uint64_t kUnitHighBits = 0x8000800080008000ull;
+    // With every unit below 0x100, a unit is zero exactly when subtracting
+    // one from it borrows into its top bit.
+    return (units & kHighBytes) == 0 && ((units - kUnitOnes) & kUnitHighBits) == 0;
 }
 
 // Whether a surrogate pair starts at `i`.
@@ -77,16 +90,33 @@ std::string ToNarrowText(std::u16string_view text, DocumentKind kind) {
 
 void AppendNarrowText(std::string& out, std::u16string_view text, DocumentKind kind) {
     for (std::size_t i = 0; i < text.size();) {
-        // Runs of one-byte units, the usual text, are copied in one go.
-        std::size_t runEnd = i;
-        while (runEnd < text.size() && IsOneByteUnit(text[runEnd])) ++runEnd;
-        if (runEnd > i) {
-            const std::size_t start = out.size();
-            out.resize(start + (runEnd - i));
-            char* to = out.data() + start;
-            for (; i < runEnd; ++i) *to++ = static_cast<char>(static_cast<unsigned char>(text[i]));
-            continue;
+        // Runs of one-byte units, the usual text, are copied in one pass into
+        // room for all the rest, which is then cut to what was copied.
+        const std::size_t start = out.size();
+        out.resize(start + (text.size() - i));
+        char* const first = out.data() + start;
+        char* to = first;
+        // Four units at a time while all four are one-byte units, where the
+        // units' byte order allows.
+        if constexpr (std::endian::native == std::endian::little) {
+            while (text.size() - i >= 4) {
+                std::uint64_t units;
+                std::memcpy(&units, text.data() + i, sizeof units);
+                if (!AllOneByteUnits(units)) break;
+                // The low byte of each unit, in order.
+                const auto bytes = static_cast<std::uint32_t>(
+                    (units & 0xFF) | ((units >> 8) & 0xFF00) | ((units >> 16) & 0xFF0000) |
+                    ((units >> 24) & 0xFF000000));
+                std::memcpy(to, &bytes, sizeof bytes);
+                to += sizeof bytes;
+                i += 4;
+            }
         }
+        for (; i < text.size() && IsOneByteUnit(text[i]); ++i) {
+            *to++ = static_cast<char>(static_cast<unsigned char>(text[i]));
+        }
+        out.resize(start + static_cast<std::size_t>(to - first));
+        if (i == text.size()) break;
         if (text[i] == 0x0000) {
             out += '?';
             ++i;

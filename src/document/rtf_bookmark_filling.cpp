@@ -38,6 +38,15 @@ class ClusterFiller {
         const std::size_t start = members_.front()->at.markerStart;
         std::size_t end = start;
         for (const BookmarkToFill* b : members_) end = std::max(end, b->at.markerEnd);
+        // One bookmark whose content holds no brace, the usual case, keeps
+        // nothing of it: no group lies inside, and no brace to move out.
+        if (members_.size() == 1 && !HoldsBrace(ContentOf(*members_.front()))) {
+            const BookmarkToFill& only = *members_.front();
+            std::string out;
+            out.reserve(end - start - ContentOf(only).size() + only.content.size());
+            AppendFilled(out, only);
+            return DocumentEdit{start, end, std::move(out)};
+        }
         ReadContents(start, end);
         return DocumentEdit{start, end, Replacement()};
     }
@@ -133,14 +142,26 @@ class ClusterFiller {
         }
         std::string out;
         Append(out, before_);
-        for (const BookmarkToFill* b : members_) {
-            const FoundBookmark& at = b->at;
-            out += text_.substr(at.markerStart, at.contentStart - at.markerStart);
-            out += b->content;
-            out += text_.substr(at.contentEnd, at.markerEnd - at.contentEnd);
-        }
+        for (const BookmarkToFill* b : members_) AppendFilled(out, *b);
         Append(out, after_);
         return out;
+    }
+
+    std::string_view ContentOf(const BookmarkToFill& b) const {
+        return text_.substr(b.at.contentStart, b.at.contentEnd - b.at.contentStart);
+    }
+
+    static bool HoldsBrace(std::string_view bytes) {
+        return bytes.find('{') != std::string_view::npos ||
+               bytes.find('}') != std::string_view::npos;
+    }
+
+    // The bookmark's start group, its new content and its end group.
+    void AppendFilled(std::string& out, const BookmarkToFill& b) const {
+        const FoundBookmark& at = b.at;
+        out += text_.substr(at.markerStart, at.contentStart - at.markerStart);
+        out += b.content;
+        out += text_.substr(at.contentEnd, at.markerEnd - at.contentEnd);
     }
 
     std::string_view text_;

@@ -1,6 +1,7 @@
 #include "document/rtf_tokens.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -72,7 +73,27 @@ RtfToken RtfTokenAt(std::string_view text, std::size_t offset) {
     return {RtfTokenKind::Other, end, end};
 }
 
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// Whether any of the eight bytes of the word is the byte.
+std::uint64_t HoldsByte(std::uint64_t word, char byte) {
+    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(byte));
+    return (x - kOnes) & ~x & kHighBits;
+}
+
+}  // namespace
+
 std::size_t NextRtfSpecialByte(std::string_view text, std::size_t offset) {
+    // Eight bytes at a time past the plain text, then byte by byte.
+    while (text.size() - offset >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + offset, sizeof word);
+        if ((HoldsByte(word, '{') | HoldsByte(word, '}') | HoldsByte(word, '\\')) != 0) break;
+        offset += 8;
+    }
     for (; offset < text.size(); ++offset) {
         const char byte = text[offset];
         if (byte == '{' || byte == '}' || byte == '\\') return offset;

@@ -57,7 +57,8 @@ bool WouldReplaceASource(const platform::StagedWrite& result, std::u16string_vie
 
 }  // namespace
 
-TemplateResult ConvertTemplateDocument(const description::BookmarkSectionMap& map,
+TemplateResult ConvertTemplateDocument(platform::FileContext& files,
+                                       const description::BookmarkSectionMap& map,
                                        const std::u16string& generalProperties,
                                        const description::DescriptionFile& description,
                                        const std::u16string& resultFolder,
@@ -76,12 +77,12 @@ TemplateResult ConvertTemplateDocument(const description::BookmarkSectionMap& ma
     platform::FileContents document;
     platform::ReadStatus read = templatePath.empty()
                                     ? platform::ReadStatus::NotOpened
-                                    : platform::ReadRegularFile(templatePath, document);
+                                    : files.ReadRegularFile(templatePath, document);
     std::u16string documentPath = templatePath;
     if (read == platform::ReadStatus::NotOpened) {
         if (const auto bytePath =
                 ResolveWindows1252TemplatePath(templateValue, description.Path())) {
-            read = platform::ReadRegularFile(*bytePath, document);
+            read = files.ReadRegularFile(*bytePath, document);
             documentPath = *bytePath;
         }
     }
@@ -100,8 +101,7 @@ TemplateResult ConvertTemplateDocument(const description::BookmarkSectionMap& ma
     const std::u16string resultPath = resultFolder + parts.fileName + parts.extension;
     // Staged, checked, then committed: a document that changed while it was
     // read (or while its mapped bytes were written out) leaves no result.
-    std::optional<platform::StagedWrite> result =
-        platform::StagedWrite::Stage(resultPath, converted.Pieces());
+    std::optional<platform::StagedWrite> result = files.Stage(resultPath, converted.Pieces());
     if (document.ChangedSinceRead()) {
         return Failure(u"failed (error reading template file ", templatePath, u")");
     }

@@ -5,6 +5,7 @@
 
 #include "description/description_analysis.h"
 #include "description/description_file.h"
+#include "platform/file_context.h"
 #include "platform/file_identity.h"
 
 namespace rendalix::document {
@@ -23,11 +24,12 @@ struct TemplateResult {
 using RunSources = std::set<platform::FileIdentity>;
 
 // Converts the template that `description` describes into `resultFolder`
-// (which ends with a separator). Never throws for a bad template: every
+// (which ends with a separator), through the run's files. Never throws for a bad template: every
 // failure is a result. A result never replaces its template document or any
 // of `runSources`, which the caller fills with the description files it
 // reads, `description` included.
-TemplateResult ConvertTemplateDocument(const description::BookmarkSectionMap& map,
+TemplateResult ConvertTemplateDocument(platform::FileContext& files,
+                                       const description::BookmarkSectionMap& map,
                                        const std::u16string& generalProperties,
                                        const description::DescriptionFile& description,
                                        const std::u16string& resultFolder,

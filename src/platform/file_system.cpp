@@ -8,7 +8,9 @@
 #include <memory>
 #include <optional>
 
-#include "platform/folder_listing_cache.h"
+#include "platform/file_context.h"
+#include "platform/file_context_state.h"
+#include "platform/folder_listings.h"
 #include "platform/native_lookup.h"
 #include "platform/path.h"
 #include "platform/text_encoding.h"
@@ -37,7 +39,8 @@ bool IsDotEntry(std::string_view name) {
 // folder entry that matches it ignoring case. From the first part that
 // matches nothing on, the parts stay as given. The whole path as given is
 // known not to exist. `matched` tells whether the last part was found.
-std::string MatchLetterCaseByParts(const std::string& given, bool& matched) {
+std::string MatchLetterCaseByParts(FolderListings& listings, const std::string& given,
+                                   bool& matched) {
     std::string result;
     bool lookingUp = true;
     bool replacedAny = false;
@@ -51,7 +54,7 @@ std::string MatchLetterCaseByParts(const std::string& given, bool& matched) {
         matched = !lookingUp || part.empty() || IsDotEntry(part) ||
                   (!knownMissing && ExistsNative(result + part));
         if (lookingUp && !matched) {
-            if (std::optional<std::string> match = FindEntryIgnoringCase(result, part)) {
+            if (std::optional<std::string> match = listings.FindEntryIgnoringCase(result, part)) {
                 replacedAny = replacedAny || *match != part;
                 part = std::move(*match);
                 matched = true;
@@ -69,7 +72,7 @@ std::string MatchLetterCaseByParts(const std::string& given, bool& matched) {
     }
 }
 
-// The last part of a path looked up in the kept listing of its folder.
+// The last part of a path looked up in the listing of its folder.
 struct LastPartLookup {
     std::string folder;     // the path up to and with its last "/", or ""
     std::string_view name;  // the last part, a view into the looked-up path
@@ -79,36 +82,44 @@ struct LastPartLookup {
 // Looks the last part up where the folder exists as written, the usual case,
 // which costs one look at the folder. Nothing when the folder isn't there as
 // written, or the last part is empty or a dot entry.
-std::optional<LastPartLookup> LookUpLastPart(const std::string& given) {
+std::optional<LastPartLookup> LookUpLastPart(FolderListings& listings, const std::string& given) {
     const std::size_t slash = given.rfind('/');
     LastPartLookup lookup;
     lookup.folder = slash == std::string::npos ? std::string() : given.substr(0, slash + 1);
     lookup.name = std::string_view(given).substr(lookup.folder.size());
     if (lookup.name.empty() || IsDotEntry(lookup.name)) return std::nullopt;
     bool folderExists = false;
-    lookup.match = FindEntryIgnoringCase(lookup.folder, lookup.name, &folderExists);
+    lookup.match = listings.FindEntryIgnoringCase(lookup.folder, lookup.name, &folderExists);
     if (!folderExists) return std::nullopt;
     return lookup;
 }
 
 // The same as MatchLetterCaseByParts, trying LookUpLastPart first.
-std::string MatchLetterCase(const std::string& given, bool& matched) {
-    if (const std::optional<LastPartLookup> last = LookUpLastPart(given)) {
+std::string MatchLetterCase(FolderListings& listings, const std::string& given, bool& matched) {
+    if (const std::optional<LastPartLookup> last = LookUpLastPart(listings, given)) {
         matched = last->match.has_value();
         return matched ? last->folder + *last->match : given;
     }
-    return MatchLetterCaseByParts(given, matched);
+    return MatchLetterCaseByParts(listings, given, matched);
 }
 
-NativeLookup LookUpGivenPath(std::string given) {
+NativeLookup LookUpGivenPath(FolderListings& listings, std::string given) {
     NativeLookup lookup;
+    // A name the run has seen in its folder only in another case, as a
+    // template names its document with an upper-case extension, needs no
+    // look at the name as written.
+    if (std::optional<std::string> other = listings.OnlyOtherCaseEntry(given)) {
+        lookup.path = std::move(*other);
+        lookup.found = NativeLookup::Found::OtherCase;
+        return lookup;
+    }
     struct stat status;
     if (!given.empty() && lstat(given.c_str(), &status) == 0) {
         lookup.found = NativeLookup::Found::AsWritten;
         lookup.linkStatus = status;
     } else if (!given.empty()) {
         bool matched = false;
-        given = MatchLetterCase(given, matched);
+        given = MatchLetterCase(listings, given, matched);
         lookup.found = matched ? NativeLookup::Found::OtherCase : NativeLookup::Found::Missing;
     }
     lookup.path = std::move(given);
@@ -122,6 +133,10 @@ bool IsFolderEntry(DIR* folder, const dirent& entry) {
     if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
     struct stat status;
     return fstatat(dirfd(folder), entry.d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::string NativeString(FolderListings& listings, std::u16string_view path) {
+    return LookUpNativePath(listings, path).path.native();
 }
 
 std::string NativeString(std::u16string_view path) {
@@ -145,14 +160,14 @@ std::u16string JoinFolderAndName(std::u16string_view folder, std::string_view na
 
 }  // namespace
 
-NativeLookup LookUpNativePath(std::u16string_view path) {
-    return LookUpGivenPath(Utf16ToUtf8(WithForwardSlashes(path)));
+NativeLookup LookUpNativePath(FolderListings& listings, std::u16string_view path) {
+    return LookUpGivenPath(listings, Utf16ToUtf8(WithForwardSlashes(path)));
 }
 
-NativeLookup LookUpNativePathToCreate(std::u16string_view path) {
+NativeLookup LookUpNativePathToCreate(FolderListings& listings, std::u16string_view path) {
     std::string given = Utf16ToUtf8(WithForwardSlashes(path));
-    const std::optional<LastPartLookup> last = LookUpLastPart(given);
-    if (!last) return LookUpGivenPath(std::move(given));
+    const std::optional<LastPartLookup> last = LookUpLastPart(listings, given);
+    if (!last) return LookUpGivenPath(listings, std::move(given));
 
     NativeLookup lookup;
     // The listing names the first of the names that differ only in case; the
@@ -172,15 +187,20 @@ NativeLookup LookUpNativePathToCreate(std::u16string_view path) {
 }
 
 fs::path ToNativePath(std::u16string_view path) {
-    return LookUpNativePath(path).path;
+    FolderListings listings;
+    return LookUpNativePath(listings, path).path;
 }
 
 std::u16string FromNativePath(const fs::path& path) {
     return Utf8ToUtf16(path.native());
 }
 
+bool FileContext::PathExists(std::u16string_view path) {
+    return !path.empty() && ExistsNative(NativeString(state_->listings, path));
+}
+
 bool PathExists(std::u16string_view path) {
-    return !path.empty() && ExistsNative(NativeString(path));
+    return FileContext().PathExists(path);
 }
 
 bool IsFolder(std::u16string_view path) {
@@ -192,10 +212,7 @@ bool IsFolder(std::u16string_view path) {
 bool CreateFolder(std::u16string_view path) {
     if (path.empty()) return false;
     const std::string native = NativeString(path);
-    if (mkdir(native.c_str(), 0777) == 0) {
-        NoteNewFolderEntry(native);
-        return true;
-    }
+    if (mkdir(native.c_str(), 0777) == 0) return true;
     struct stat status;
     return errno == EEXIST && stat(native.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
@@ -223,10 +240,11 @@ std::vector<FolderEntry> ListFolder(std::u16string_view folder, bool* listed) {
     return result;
 }
 
-bool LiesInsideFolder(std::u16string_view path, std::u16string_view folder) {
+bool FileContext::LiesInsideFolder(std::u16string_view path, std::u16string_view folder) {
     if (path.empty() || folder.empty()) return false;
-    const fs::path pathFolder = ToNativePath(path).parent_path();
-    const fs::path realFolder = RealPath(ToNativePath(folder));
+    FolderListings& listings = state_->listings;
+    const fs::path pathFolder = LookUpNativePath(listings, path).path.parent_path();
+    const fs::path realFolder = RealPath(LookUpNativePath(listings, folder).path);
     const fs::path realPathFolder = RealPath(pathFolder.empty() ? fs::path(".") : pathFolder);
     if (realFolder.empty() || realPathFolder.empty()) return false;
     const std::string& inner = realPathFolder.native();
@@ -234,6 +252,10 @@ bool LiesInsideFolder(std::u16string_view path, std::u16string_view folder) {
     if (inner == outer) return true;
     const std::string outerWithSlash = outer.ends_with('/') ? outer : outer + '/';
     return inner.starts_with(outerWithSlash);
+}
+
+bool LiesInsideFolder(std::u16string_view path, std::u16string_view folder) {
+    return FileContext().LiesInsideFolder(path, folder);
 }
 
 }  // namespace rendalix::platform

@@ -67,14 +67,17 @@ class StagedWrite {
     StagedWrite& operator=(const StagedWrite&) = delete;
 
     // The file that stands at the target now and that Commit would replace;
-    // nothing when the target is free.
+    // nothing when the target is free (as the run's view of its folder
+    // shows, see file_context.h).
     std::optional<FileIdentity> TargetIdentity() const;
 
     // Gives the staged file the target's name. False when that fails; the
-    // target is then as it was.
+    // target is then as it was. A target that was free when staged and has
+    // been taken since is never replaced.
     bool Commit();
 
   private:
+    friend class FileContext;
     struct Impl;
     explicit StagedWrite(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
@@ -91,6 +94,10 @@ std::optional<FileIdentity> IdentifyFile(std::u16string_view path);
 // the links of both have been resolved, so that a file written at the path
 // lands in the folder's real place. The path's last part is not resolved.
 bool LiesInsideFolder(std::u16string_view path, std::u16string_view folder);
+
+// The functions above and below that look paths up ignoring case, read,
+// stage or copy each act as a run of their own (see file_context.h); a
+// conversion run goes through its FileContext instead.
 
 // Copies a regular file to a target that must not exist yet. Never replaces an
 // existing target and creates no folder; a failed copy leaves no partial target.

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/file_contents.h"
+#include "platform/file_context.h"
+#include "platform/file_context_state.h"
 #include "platform/file_system.h"
 #include "platform/native_lookup.h"
 #include "platform/posix_file.h"
@@ -69,9 +71,16 @@ struct WriteTarget {
     std::optional<mode_t> previousMode;  // the mode of the file it replaces, if any
 };
 
+// Whether a file standing at the target may be replaced; its mode, which the
+// new file takes over, when it may. A link is never followed, whatever it
+// leads to: that could put the bytes anywhere, and replacing the link would
+// drop what the user put there.
+std::optional<mode_t> ReplaceableMode(const struct stat& status) {
+    if (!S_ISREG(status.st_mode) || !ModeAllowsUsToWrite(status)) return std::nullopt;
+    return status.st_mode & kPermissionBits;
+}
+
 // Where the bytes for a path may go, or nothing when the write must be refused.
-// A link is never followed, whatever it leads to: that could put the bytes
-// anywhere, and replacing the link would drop what the user put there.
 std::optional<WriteTarget> CheckWriteTarget(const NativeLookup& lookup) {
     const fs::path& path = lookup.path;
     if (path.empty() || !path.has_filename()) return std::nullopt;
@@ -83,17 +92,19 @@ std::optional<WriteTarget> CheckWriteTarget(const NativeLookup& lookup) {
         if (errno != ENOENT) return std::nullopt;
         return WriteTarget{path, std::nullopt};
     }
-    if (!S_ISREG(status.st_mode) || !ModeAllowsUsToWrite(status)) return std::nullopt;
-    return WriteTarget{path, status.st_mode & kPermissionBits};
+    const std::optional<mode_t> mode = ReplaceableMode(status);
+    if (!mode) return std::nullopt;
+    return WriteTarget{path, *mode};
 }
 
 // Opens a regular file that is to be read whole. NotOpened as ReadRegularFile
 // says; ReadError when it is larger than the machine's memory and so can't be
 // held whole (sparse files make such sizes cheap to meet).
-ReadStatus OpenForWholeRead(std::u16string_view path, posix::FileDescriptor& file,
-                            struct stat& status, std::string& nativePath) {
+ReadStatus OpenForWholeRead(FolderListings& listings, std::u16string_view path,
+                            posix::FileDescriptor& file, struct stat& status,
+                            std::string& nativePath) {
     if (path.empty()) return ReadStatus::NotOpened;
-    const NativeLookup lookup = LookUpNativePath(path);
+    const NativeLookup lookup = LookUpNativePath(listings, path);
     if (lookup.found == NativeLookup::Found::Missing) return ReadStatus::NotOpened;
     file = posix::OpenRegularFileForReading(lookup.path, status,
                                             lookup.linkStatus ? &*lookup.linkStatus : nullptr);
@@ -106,11 +117,15 @@ ReadStatus OpenForWholeRead(std::u16string_view path, posix::FileDescriptor& fil
 }  // namespace
 
 ReadStatus ReadRegularFile(std::u16string_view path, FileContents& contents) {
+    return FileContext().ReadRegularFile(path, contents);
+}
+
+ReadStatus FileContext::ReadRegularFile(std::u16string_view path, FileContents& contents) {
     contents = FileContents();
     posix::FileDescriptor file;
     struct stat atOpen;
     std::string nativePath;
-    const ReadStatus opened = OpenForWholeRead(path, file, atOpen, nativePath);
+    const ReadStatus opened = OpenForWholeRead(state_->listings, path, file, atOpen, nativePath);
     if (opened != ReadStatus::Ok) return opened;
     const auto sizeAtOpen = static_cast<std::size_t>(atOpen.st_size);
     // The file stays open with its bytes, so that a change can still be found
@@ -159,20 +174,34 @@ ReadStatus ReadRegularFile(std::u16string_view path, FileContents& contents) {
 struct StagedWrite::Impl {
     StagedFile file;
     fs::path target;
+    // Nothing stood at the target when it was staged, as far as the run knew.
+    bool targetFree;
+    // The run's context, to note the new entry in.
+    std::shared_ptr<FileContext::State> context;
 };
 
 std::optional<StagedWrite> StagedWrite::Stage(std::u16string_view path,
                                               const std::vector<std::string_view>& pieces) {
+    return FileContext().Stage(path, pieces);
+}
+
+std::optional<StagedWrite> FileContext::Stage(std::u16string_view path,
+                                              const std::vector<std::string_view>& pieces) {
     if (path.empty()) return std::nullopt;
-    const std::optional<WriteTarget> target = CheckWriteTarget(LookUpNativePathToCreate(path));
+    const std::optional<WriteTarget> target =
+        CheckWriteTarget(LookUpNativePathToCreate(state_->listings, path));
     if (!target) return std::nullopt;
-    std::optional<StagedFile> staged = StagedFile::Create(target->path.parent_path(), kNewFileMode);
+    const fs::path folder = target->path.parent_path();
+    // Temporary files left by killed runs go before this run adds its own.
+    state_->SweepOnce(folder.empty() ? fs::path(".") : folder);
+    std::optional<StagedFile> staged = StagedFile::Create(folder, kNewFileMode);
     if (!staged) return std::nullopt;
     if (target->previousMode && fchmod(staged->fd(), *target->previousMode) != 0) {
         return std::nullopt;
     }
     if (!posix::WriteAll(staged->fd(), pieces)) return std::nullopt;
-    return StagedWrite(std::make_unique<Impl>(Impl{std::move(*staged), target->path}));
+    return StagedWrite(std::make_unique<StagedWrite::Impl>(
+        StagedWrite::Impl{std::move(*staged), target->path, !target->previousMode, state_}));
 }
 
 StagedWrite::StagedWrite(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -180,6 +209,9 @@ StagedWrite::~StagedWrite() = default;
 StagedWrite::StagedWrite(StagedWrite&& other) noexcept = default;
 
 std::optional<FileIdentity> StagedWrite::TargetIdentity() const {
+    // A target free as the run saw it stays free: Commit never replaces
+    // anything that has come to stand there since.
+    if (impl_->targetFree) return std::nullopt;
     struct stat status;
     if (stat(impl_->target.c_str(), &status) != 0) return std::nullopt;
     return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
@@ -187,14 +219,35 @@ std::optional<FileIdentity> StagedWrite::TargetIdentity() const {
 }
 
 bool StagedWrite::Commit() {
-    return impl_->file.PublishReplacing(impl_->target);
+    Impl& staged = *impl_;
+    if (staged.targetFree) {
+        // Linked in where the target is still free, which never replaces.
+        if (staged.file.PublishAsNew(staged.target)) {
+            staged.context->listings.NoteNewEntry(staged.target);
+            return true;
+        }
+        // Something has come to stand there since the run looked. It is left
+        // as it is: it was not checked against the run's sources.
+        return false;
+    }
+    if (!staged.file.PublishReplacing(staged.target)) return false;
+    staged.context->listings.NoteNewEntry(staged.target);
+    return true;
 }
 
 std::optional<FileIdentity> IdentifyFile(std::u16string_view path) {
+    return FileContext().IdentifyFile(path);
+}
+
+std::optional<FileIdentity> FileContext::IdentifyFile(std::u16string_view path) {
     if (path.empty()) return std::nullopt;
-    const NativeLookup lookup = LookUpNativePath(path);
+    const NativeLookup lookup = LookUpNativePath(state_->listings, path);
+    if (lookup.found == NativeLookup::Found::Missing) return std::nullopt;
+    // What the look-up saw of a file that is no link is what it leads to.
     struct stat status;
-    if (lookup.found == NativeLookup::Found::Missing || stat(lookup.path.c_str(), &status) != 0) {
+    if (lookup.linkStatus && !S_ISLNK(lookup.linkStatus->st_mode)) {
+        status = *lookup.linkStatus;
+    } else if (stat(lookup.path.c_str(), &status) != 0) {
         return std::nullopt;
     }
     return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
@@ -202,8 +255,12 @@ std::optional<FileIdentity> IdentifyFile(std::u16string_view path) {
 }
 
 bool CopyFileIfAbsent(std::u16string_view source, std::u16string_view target) {
+    return FileContext().CopyFileIfAbsent(source, target);
+}
+
+bool FileContext::CopyFileIfAbsent(std::u16string_view source, std::u16string_view target) {
     if (source.empty() || target.empty()) return false;
-    const NativeLookup sourceLookup = LookUpNativePath(source);
+    const NativeLookup sourceLookup = LookUpNativePath(state_->listings, source);
     if (sourceLookup.found == NativeLookup::Found::Missing) return false;
     struct stat sourceStatus;
     const posix::FileDescriptor from = posix::OpenRegularFileForReading(
@@ -212,20 +269,25 @@ bool CopyFileIfAbsent(std::u16string_view source, std::u16string_view target) {
     if (!from.isOpen()) return false;
 
     // Never replaced: a name taken in between makes the final link fail.
-    const NativeLookup targetLookup = LookUpNativePathToCreate(target);
+    const NativeLookup targetLookup = LookUpNativePathToCreate(state_->listings, target);
     const fs::path& targetPath = targetLookup.path;
     if (!targetPath.has_filename() || targetLookup.found != NativeLookup::Found::Missing) {
         return false;
     }
+    const fs::path folder = targetPath.parent_path();
+    state_->SweepOnce(folder.empty() ? fs::path(".") : folder);
     // The copy gets the source's permissions, as far as the umask allows.
-    std::optional<StagedFile> staged =
-        StagedFile::Create(targetPath.parent_path(), sourceStatus.st_mode & 0777);
+    std::optional<StagedFile> staged = StagedFile::Create(folder, sourceStatus.st_mode & 0777);
     if (!staged) return false;
     std::size_t copied = 0;
-    return posix::CopyToEnd(from.get(), staged->fd(),
-                            static_cast<std::size_t>(sourceStatus.st_size), copied) &&
-           copied >= static_cast<std::size_t>(sourceStatus.st_size) &&
-           staged->PublishAsNew(targetPath);
+    if (!posix::CopyToEnd(from.get(), staged->fd(), static_cast<std::size_t>(sourceStatus.st_size),
+                          copied) ||
+        copied < static_cast<std::size_t>(sourceStatus.st_size) ||
+        !staged->PublishAsNew(targetPath)) {
+        return false;
+    }
+    state_->listings.NoteNewEntry(targetPath);
+    return true;
 }
 
 }  // namespace rendalix::platform

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/folder_listings.h"
+
 namespace rendalix::platform {
 
 struct NativeLookup {
@@ -21,12 +23,13 @@ struct NativeLookup {
     std::optional<struct stat> linkStatus;
 };
 
-// What ToNativePath does, with what it found out on the way.
-NativeLookup LookUpNativePath(std::u16string_view path);
+// What ToNativePath does, with what it found out on the way; names are
+// matched ignoring case through the listings.
+NativeLookup LookUpNativePath(FolderListings& listings, std::u16string_view path);
 
 // The same for a path that is usually still missing (a file about to be
-// written): its folder's kept listing is asked first, which spares looking
-// for the file itself. A path found as written comes without linkStatus.
-NativeLookup LookUpNativePathToCreate(std::u16string_view path);
+// written): its folder's listing is asked first, which spares looking for
+// the file itself. A path found as written comes without linkStatus.
+NativeLookup LookUpNativePathToCreate(FolderListings& listings, std::u16string_view path);
 
 }  // namespace rendalix::platform

@@ -10,7 +10,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/folder_listing_cache.h"
 #include "platform/stale_temporaries.h"
 #include "platform/temporary_names.h"
 
@@ -80,8 +79,6 @@ bool NameLeadsTo(const fs::path& name, int fd) {
 
 std::optional<StagedFile> StagedFile::Create(const fs::path& folder, mode_t mode) {
     const fs::path where = FolderOrCurrent(folder);
-    // Temporary files left by killed runs go before this run adds its own.
-    RemoveStaleTemporaryFilesOnce(where);
     if (UnnamedFilesAllowed()) {
         posix::FileDescriptor file(open(where.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
         if (file.isOpen()) return StagedFile(std::move(file), {}, where, {}, -1);
@@ -137,14 +134,12 @@ bool StagedFile::PublishAsNew(const fs::path& target) {
                    AT_SYMLINK_FOLLOW) != 0) {
             return false;
         }
-        NoteNewFolderEntry(target);
         return file_.Close();
     }
     // link() never replaces, and never follows a link standing at the target.
-    const bool linked = link(temporaryName_.c_str(), target.c_str()) == 0;
+    if (link(temporaryName_.c_str(), target.c_str()) != 0) return false;
     RemoveTemporaryName();
-    if (linked) NoteNewFolderEntry(target);
-    return linked;
+    return true;
 }
 
 bool StagedFile::PublishReplacing(const fs::path& target) {
@@ -152,7 +147,6 @@ bool StagedFile::PublishReplacing(const fs::path& target) {
     // Where nothing stands yet, an unnamed file is linked in at once.
     if (temporaryName_.empty() && linkat(AT_FDCWD, ProcPathOf(fd()).c_str(), AT_FDCWD,
                                          target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-        NoteNewFolderEntry(target);
         return file_.Close();
     }
     // rename() needs a name to move, so an unnamed file gets a temporary one first.
@@ -165,7 +159,6 @@ bool StagedFile::PublishReplacing(const fs::path& target) {
         UnregisterTemporaryName(std::exchange(registration_, -1));
     }
     lock_.Close();
-    NoteNewFolderEntry(target);
     return true;
 }
 

@@ -15,8 +15,7 @@ class StagedFile {
     // Starts a file in the folder, created with the mode (the umask applies).
     // It is unnamed where the file system allows that (O_TMPFILE), else it
     // has a unique hidden name in the folder, locked while it has that name.
-    // The first file started in a folder removes the temporary files that
-    // killed writers left there. Nothing when the folder can't take a new file.
+    // Nothing when the folder can't take a new file.
     static std::optional<StagedFile> Create(const std::filesystem::path& folder, mode_t mode);
 
     ~StagedFile();
@@ -28,8 +27,8 @@ class StagedFile {
     int fd() const { return file_.get(); }
 
     // Gives the written file the target's name, which must be free: fails,
-    // changing nothing, when anything stands there. The target must lie in
-    // the folder the file was started in.
+    // changing nothing (errno EEXIST), when anything stands there. The
+    // target must lie in the folder the file was started in.
     bool PublishAsNew(const std::filesystem::path& target);
 
     // Puts the written file in the target's place in one step, replacing

@@ -7,11 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <mutex>
-#include <set>
 #include <string>
-#include <tuple>
-#include <utility>
 #include <vector>
 
 #include "platform/posix_file.h"
@@ -21,14 +17,6 @@ namespace rendalix::platform {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::string_view kPrefix = ".rendalix-";
-constexpr std::string_view kSuffix = ".tmp";
-constexpr std::size_t kRandomDigits = 16;
-
-bool IsLowercaseHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-}
 
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -65,29 +53,7 @@ bool RemoveIfStale(const fs::path& path) {
     return unlink(path.c_str()) == 0;
 }
 
-// The folders this process has swept, by path, device and inode: a folder
-// removed and made anew under the same path (whose inode may be the old one's
-// or not) is swept again unless both match.
-struct SweptFolders {
-    std::mutex mutex;
-    std::set<std::tuple<std::string, dev_t, ino_t>> folders;
-};
-
-SweptFolders& TheSweptFolders() {
-    static SweptFolders swept;
-    return swept;
-}
-
 }  // namespace
-
-bool IsStagingTemporaryName(std::string_view name) {
-    if (name.size() != kPrefix.size() + kRandomDigits + kSuffix.size()) return false;
-    if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) return false;
-    for (const char c : name.substr(kPrefix.size(), kRandomDigits)) {
-        if (!IsLowercaseHexDigit(c)) return false;
-    }
-    return true;
-}
 
 bool LockAsWriter(int fd) {
     int result;
@@ -102,18 +68,6 @@ int RemoveStaleTemporaryFiles(const fs::path& folder) {
     int removed = 0;
     for (const std::string& name : TemporaryNamesIn(where)) removed += RemoveIfStale(where / name);
     return removed;
-}
-
-void RemoveStaleTemporaryFilesOnce(const fs::path& folder) {
-    const fs::path where = folder.empty() ? fs::path(".") : folder;
-    struct stat status;
-    if (stat(where.c_str(), &status) != 0) return;
-    SweptFolders& swept = TheSweptFolders();
-    {
-        const std::lock_guard lock(swept.mutex);
-        if (!swept.folders.emplace(where.native(), status.st_dev, status.st_ino).second) return;
-    }
-    RemoveStaleTemporaryFiles(where);
 }
 
 }  // namespace rendalix::platform

@@ -21,13 +21,9 @@ bool IsStagingTemporaryName(std::string_view name);
 bool LockAsWriter(int fd);
 
 // Removes the temporary files in the folder that no writer holds: regular
-// files only, never through a link. Returns how many were removed.
+// files only, never through a link. Returns how many were removed. A run
+// does this once per folder, before its first staged file there (see
+// file_context.h).
 int RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
-
-// Does RemoveStaleTemporaryFiles the first time this process writes into a
-// folder, and nothing afterwards: the folders already swept (their paths,
-// devices and inodes) are kept for the whole process. Another spelling of a
-// path sweeps the folder again, which does no harm.
-void RemoveStaleTemporaryFilesOnce(const std::filesystem::path& folder);
 
 }  // namespace rendalix::platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -83,6 +84,35 @@ std::size_t SkipAscii(std::string_view bytes, std::size_t offset) {
     return offset;
 }
 
+// Four ASCII bytes as four code units, in memory order.
+std::uint64_t WidenFourBytes(std::uint64_t bytes) {
+    bytes = (bytes | (bytes << 16)) & 0x0000FFFF0000FFFFull;
+    return (bytes | (bytes << 8)) & 0x00FF00FF00FF00FFull;
+}
+
+// Widens the ASCII bytes from `offset` on into `out`, eight at a time where
+// the units' byte order allows; returns the offset of the first byte that is
+// not ASCII and moves `out` past what it wrote.
+std::size_t WidenAscii(std::string_view bytes, std::size_t offset, char16_t*& out) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+        while (bytes.size() - offset >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.data() + offset, sizeof word);
+            if ((word & kHighBits) != 0) break;
+            const std::uint64_t units[2] = {WidenFourBytes(word & 0xFFFFFFFFull),
+                                            WidenFourBytes(word >> 32)};
+            std::memcpy(out, units, sizeof units);
+            out += 8;
+            offset += 8;
+        }
+    }
+    for (; offset < bytes.size() && static_cast<std::uint8_t>(bytes[offset]) < 0x80; ++offset) {
+        *out++ = static_cast<std::uint8_t>(bytes[offset]);
+    }
+    return offset;
+}
+
 void AppendUtf8(std::string& bytes, char32_t codePoint) {
     const auto append = [&](char32_t value) { bytes += static_cast<char>(value); };
     if (codePoint < 0x80) {
@@ -140,8 +170,7 @@ bool DecodeUtf8(std::string_view bytes, InvalidBytes invalid, std::u16string& te
     std::size_t offset = 0;
     while (offset < bytes.size()) {
         // ASCII runs, the usual text, are widened in a loop of their own.
-        const std::size_t runEnd = SkipAscii(bytes, offset);
-        for (; offset < runEnd; ++offset) *out++ = static_cast<std::uint8_t>(bytes[offset]);
+        offset = WidenAscii(bytes, offset, out);
         if (offset == bytes.size()) break;
         if (const std::optional<DecodedCharacter> character = DecodeUtf8At(bytes, offset)) {
             out = WriteUtf16(out, character->codePoint);

@@ -5,16 +5,23 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/file_context.h"
 #include "support/temp_folder.h"
 
 namespace rendalix::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using conversion::CopyStaticFiles;
 using description::DescriptionFile;
+
+// Copies as a run of its own would.
+void CopyStaticFiles(std::u16string resultFolder, const DescriptionFile& description) {
+    platform::FileContext files;
+    conversion::CopyStaticFiles(files, std::move(resultFolder), description);
+}
 
 // Every file below the folder, as relative paths with "/".
 std::set<std::string> FilesBelow(const fs::path& folder) {

@@ -234,6 +234,14 @@ TEST(DocumentConversion, KeepsTheDocumentWhole) {
          u"\\",
          "{{\\*\\bkmkstart A}[a\\}b;{0:N2};C:\\Reports;\\\\bin5 \\{\\{;]{\\*\\bkmkend A}" +
              RtfBlock("\\\\") + "}"},
+        {"RTF without braces: only a \\bin word and a backslash ending the text are escaped",
+         DocumentKind::Rtf,
+         "{{\\*\\bkmkstart A}x{\\*\\bkmkend A}}",
+         {{u"A", {u"C:\\bin", u"C:\\\\bin", u"\\\\\\bin2 x", u"\\binary", u"\\'e9\\bin"}}},
+         u"x\\\\\\",
+         "{{\\*\\bkmkstart A}[C:\\\\bin;C:\\\\bin;\\\\\\\\bin2 x;\\binary;\\'e9\\\\bin;]"
+         "{\\*\\bkmkend A}" +
+             RtfBlock("x\\\\\\\\") + "}"},
         {"HTML: anchors, comments and swallowing tags are escaped, the rest stays",
          DocumentKind::Html,
          "<a name=\"A\">x</a></body>",

@@ -47,12 +47,14 @@ class TemplateConversion : public ::testing::Test {
     // Writes the description file and converts it into the result folder.
     TemplateResult Convert(std::string_view ini, const std::u16string& resultFolder) const {
         temp.Write("desc.ini", ini);
+        platform::FileContext files;
         RunSources sources;
-        if (const auto identity = platform::IdentifyFile(temp.u16("desc.ini"))) {
+        if (const auto identity = files.IdentifyFile(temp.u16("desc.ini"))) {
             sources.insert(*identity);
         }
-        return ConvertTemplateDocument(map, u"[g;]", DescriptionFile::Load(temp.u16("desc.ini")),
-                                       resultFolder, sources);
+        return ConvertTemplateDocument(files, map, u"[g;]",
+                                       DescriptionFile::Load(temp.u16("desc.ini")), resultFolder,
+                                       sources);
     }
     TemplateResult Convert(std::string_view ini) const { return Convert(ini, ResultFolder()); }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_context.h"
 #include "platform/file_system.h"
 #include "platform/posix_file.h"
 #include "platform/staged_file.h"
@@ -86,16 +87,34 @@ TEST(PlatformStaleTemporariesTest, KeepsTheTemporaryFileOfAWriteInProgress) {
 
 // The first file a process writes into a folder takes the stale temporary
 // files away; a locked one stays.
-TEST(PlatformStaleTemporariesTest, TheFirstWriteIntoAFolderRemovesStaleFiles) {
+// A run sweeps a folder before its first staged file there and not again; the
+// next run sweeps it anew.
+TEST(PlatformStaleTemporariesTest, ARunSweepsAFolderBeforeItsFirstWriteThere) {
     const TempFolder folder;
     folder.Write(kStale, "left by a killed run");
     folder.Write(kLocked, "being written");
     const posix::FileDescriptor lock = LockedByAnotherWriter(folder.path() / kLocked);
     ASSERT_TRUE(lock.isOpen());
+    const auto write = [&](FileContext& files, const char* name) {
+        std::optional<StagedWrite> staged = files.Stage(folder.u16(name), {"result"});
+        return staged && staged->Commit();
+    };
 
-    EXPECT_TRUE(WriteFileWhole(folder.u16("RESULT.RTF"), "result"));
-
+    FileContext run;
+    EXPECT_TRUE(write(run, "RESULT.RTF"));
     EXPECT_EQ(test::NamesIn(folder.path()), (std::vector<std::string>{kLocked, "RESULT.RTF"}));
+
+    folder.Write(kStale, "left by a run killed meanwhile");
+    EXPECT_TRUE(run.CopyFileIfAbsent(folder.u16("RESULT.RTF"), folder.u16("COPY.RTF")));
+    EXPECT_TRUE(write(run, "SECOND.RTF"));
+    EXPECT_EQ(test::NamesIn(folder.path()),
+              (std::vector<std::string>{kStale, kLocked, "COPY.RTF", "RESULT.RTF", "SECOND.RTF"}));
+
+    FileContext nextRun;
+    EXPECT_TRUE(nextRun.CopyFileIfAbsent(folder.u16("RESULT.RTF"), folder.u16("THIRD.RTF")));
+    EXPECT_EQ(
+        test::NamesIn(folder.path()),
+        (std::vector<std::string>{kLocked, "COPY.RTF", "RESULT.RTF", "SECOND.RTF", "THIRD.RTF"}));
 }
 
 }  // namespace

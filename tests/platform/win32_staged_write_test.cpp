@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/file_context.h"
 #include "platform/file_system.h"
 #include "platform/program_location.h"
 #include "platform/stale_temporaries.h"
@@ -172,7 +173,7 @@ TEST(Win32StaleTemporariesTest, RemovesOnlyTemporaryFilesThatNobodyHolds) {
 }
 
 // A writer killed between Stage and Commit leaves its temporary file; the
-// first write of another program into that folder removes it. While the
+// first write of another run into that folder removes it. While the
 // writer lives, no sweep touches it.
 TEST(Win32StaleTemporariesTest, AKilledWritersTemporaryFileGoesWithTheNextWriteIntoItsFolder) {
     TempFolder temp;
@@ -187,7 +188,10 @@ TEST(Win32StaleTemporariesTest, AKilledWritersTemporaryFileGoesWithTheNextWriteI
     EXPECT_EQ(TemporaryFilesIn(temp.path() / "out").size(), 1u);
     EXPECT_FALSE(temp.Exists("out/RESULT.RTF"));
 
-    EXPECT_TRUE(WriteFileWhole(temp.u16("out/NEXT.RTF"), "next"));
+    FileContext nextRun;
+    std::optional<StagedWrite> next = nextRun.Stage(temp.u16("out/NEXT.RTF"), {"next"});
+    ASSERT_TRUE(next.has_value());
+    EXPECT_TRUE(next->Commit());
     EXPECT_EQ(NamesIn(temp.path() / "out"), (std::vector<std::string>{"KEPT.RTF", "NEXT.RTF"}));
     EXPECT_EQ(temp.Read("out/KEPT.RTF"), "kept");
 }

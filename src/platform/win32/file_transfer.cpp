@@ -129,7 +129,6 @@ std::optional<StagedWrite> StagedWrite::Stage(std::u16string_view path,
     std::wstring target = ExtendedLengthPath(path);
     if (target.empty() || !MayWriteAt(target)) return std::nullopt;
     const std::wstring folder = win32::FolderOf(target);
-    RemoveStaleTemporaryFilesOnce(folder);
     std::optional<win32::HeldTemporaryFile> file = win32::HeldTemporaryFile::Create(folder);
     if (!file) return std::nullopt;
     for (const std::string_view piece : pieces) {
@@ -170,7 +169,6 @@ bool CopyFileIfAbsent(std::u16string_view source, std::u16string_view target) {
     // Copied under a temporary name first, so that a failed copy leaves no
     // partial target; the rename never replaces a target made meanwhile.
     const std::wstring folder = win32::FolderOf(to);
-    RemoveStaleTemporaryFilesOnce(folder);
     int notHeld = 0;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::wstring name = win32::TemporaryFileName(folder);

@@ -18,14 +18,7 @@ namespace rendalix::platform {
 
 namespace {
 
-constexpr std::string_view kPrefix = ".rendalix-";
-constexpr std::string_view kSuffix = ".tmp";
-constexpr std::size_t kRandomDigits = 16;
 constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-
-bool IsLowercaseHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-}
 
 // The names are ASCII, so any other character rules a name out.
 bool IsTemporaryFileName(std::wstring_view name) {
@@ -75,15 +68,6 @@ bool RemoveIfStale(const std::wstring& path) {
 }
 
 }  // namespace
-
-bool IsStagingTemporaryName(std::string_view name) {
-    if (name.size() != kPrefix.size() + kRandomDigits + kSuffix.size()) return false;
-    if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) return false;
-    for (const char c : name.substr(kPrefix.size(), kRandomDigits)) {
-        if (!IsLowercaseHexDigit(c)) return false;
-    }
-    return true;
-}
 
 int RemoveStaleTemporaryFiles(const std::filesystem::path& folder) {
     std::wstring where = win32::ExtendedLengthPath(folder.empty() ? u"." : folder.u16string());

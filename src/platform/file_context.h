@@ -1,0 +1,53 @@
+#pragma once
+// The files as one conversion run sees them. A run makes one FileContext at
+// its start and does its file work through it; the context is dropped with
+// the run, so that nothing it learnt outlives it.
+//
+// Names are looked up ignoring letter case through the listing of each
+// folder as the run first read it, plus the entries the run itself has
+// created since: a file another program adds to a folder during the run
+// may be found only by its exact name, and the next run sees it. Before its
+// first staged file in a folder, the run removes the temporary files that
+// killed writers left there (see stale_temporaries.h), once per folder.
+//
+// One context serves one thread at a time; two contexts, even in one
+// process, share nothing.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_contents.h"
+#include "platform/file_identity.h"
+#include "platform/file_system.h"
+
+namespace rendalix::platform {
+
+class FileContext {
+  public:
+    FileContext();
+    ~FileContext();
+    FileContext(FileContext&&) noexcept;
+    FileContext& operator=(FileContext&&) noexcept;
+    FileContext(const FileContext&) = delete;
+    FileContext& operator=(const FileContext&) = delete;
+
+    // What the functions of the same names in file_system.h do, seen through
+    // this context. A StagedWrite may outlive the context it was staged in.
+    bool PathExists(std::u16string_view path);
+    ReadStatus ReadRegularFile(std::u16string_view path, FileContents& contents);
+    std::optional<StagedWrite> Stage(std::u16string_view path,
+                                     const std::vector<std::string_view>& pieces);
+    bool CopyFileIfAbsent(std::u16string_view source, std::u16string_view target);
+    std::optional<FileIdentity> IdentifyFile(std::u16string_view path);
+    bool LiesInsideFolder(std::u16string_view path, std::u16string_view folder);
+
+    // What the context keeps; each home of the platform layer defines it.
+    struct State;
+
+  private:
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace rendalix::platform

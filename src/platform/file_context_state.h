@@ -1,0 +1,21 @@
+#pragma once
+// What a FileContext keeps in the POSIX home. For the platform layer only.
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "platform/file_context.h"
+#include "platform/folder_listings.h"
+
+namespace rendalix::platform {
+
+struct FileContext::State {
+    FolderListings listings;
+    std::set<std::string> sweptFolders;  // by the path the run wrote through
+
+    // Removes the stale temporary files of the folder the first time the run
+    // is about to stage a file there.
+    void SweepOnce(const std::filesystem::path& folder);
+};
+
+}  // namespace rendalix::platform
