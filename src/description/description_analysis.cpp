@@ -1,5 +1,6 @@
 #include "description/description_analysis.h"
 
+#include <bitset>
 #include <string>
 
 #include "platform/text_encoding.h"
@@ -36,20 +37,50 @@ void SetPictureSectionName(std::u16string& name, int number) {
     name += static_cast<char16_t>(u'0' + number % 10);
 }
 
+// Whether a section name is "Picture" and the number (no leading zero),
+// ignoring case as section look-ups do; the number goes to `number`.
+bool IsPictureSectionName(std::u16string_view name, int& number) {
+    constexpr std::u16string_view kPicture = u"Picture";
+    if (name.size() <= kPicture.size() || name.size() > kPicture.size() + 2) return false;
+    if (!NamesEqualIgnoringCase(name.substr(0, kPicture.size()), kPicture)) return false;
+    const std::u16string_view digits = name.substr(kPicture.size());
+    number = 0;
+    for (const char16_t digit : digits) {
+        if (digit < u'0' || digit > u'9') return false;
+        number = number * 10 + (digit - u'0');
+    }
+    return digits.size() == 1 || digits.front() != u'0';
+}
+
+// Which of Picture0..Picture99 the file has a section for, found in one pass
+// over the names, so that only those are looked up.
+std::bitset<kPictureSectionCount> PictureSectionsPresent(const DescriptionFile& description) {
+    std::bitset<kPictureSectionCount> present;
+    int number = 0;
+    for (const std::u16string_view name : description.SectionNames()) {
+        if (IsPictureSectionName(name, number) && number < kPictureSectionCount) {
+            present.set(static_cast<std::size_t>(number));
+        }
+    }
+    return present;
+}
+
 // Adds the picture sections that have lines to the map and returns the list
 // of their "Bookmark" values, each followed by "," but the one of Picture99.
 std::u16string AddPictureSections(BookmarkSectionMap& map, const DescriptionFile& description) {
     static_assert(kPictureSectionCount <= 100, "two digits at most");
+    const std::bitset<kPictureSectionCount> present = PictureSectionsPresent(description);
     std::u16string pictureList;
     std::u16string section;
     for (int number = 0; number < kPictureSectionCount; ++number) {
+        if (!present.test(static_cast<std::size_t>(number))) continue;
         SetPictureSectionName(section, number);
-        std::vector<std::u16string> lines = description.ReadSectionLines(section);
+        const std::vector<std::u16string_view> lines = description.SectionLineViews(section);
         if (lines.empty()) continue;
-        std::u16string bookmark = description.ReadKeyValue(section, u"Bookmark");
+        const std::u16string_view bookmark = KeyValueInLines(lines, u"Bookmark");
         pictureList += bookmark;
         if (number < kPictureSectionCount - 1) pictureList += u',';
-        map.try_emplace(std::move(bookmark), std::move(lines));
+        map.try_emplace(std::u16string(bookmark), lines.begin(), lines.end());
     }
     return pictureList;
 }
@@ -85,10 +116,9 @@ bool IsBookmarkSectionName(std::u16string_view name) {
 void AddBookmarkSections(BookmarkSectionMap& map, const DescriptionFile& description) {
     for (const std::u16string_view name : description.SectionNames()) {
         if (!IsBookmarkSectionName(name)) continue;
-        std::u16string key(name);
-        if (map.contains(key)) continue;
-        std::vector<std::u16string> lines = description.ReadSectionLines(name);
-        if (!lines.empty()) map.emplace(std::move(key), std::move(lines));
+        // An existing key keeps its entry: try_emplace then copies no lines.
+        const std::vector<std::u16string_view> lines = description.SectionLineViews(name);
+        if (!lines.empty()) map.try_emplace(std::u16string(name), lines.begin(), lines.end());
     }
 }
 

@@ -28,6 +28,14 @@ bool IsLineBreak(char16_t c) {
     return c == u'\r' || c == u'\n' || c == u'\0';
 }
 
+// The units before the first line break (all of them when there is none).
+// Every line break lies at or below U+000D, so most units need one test.
+std::size_t LineLength(std::u16string_view text) {
+    std::size_t end = 0;
+    while (end < text.size() && (text[end] > u'\r' || !IsLineBreak(text[end]))) ++end;
+    return end;
+}
+
 std::u16string_view TrimBlanks(std::u16string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
@@ -88,8 +96,7 @@ DescriptionFile DescriptionFile::FromText(std::u16string_view text, std::u16stri
     // Lines never grow, so this is all the room they need.
     file.lineText_.reserve(text.size());
     while (!text.empty()) {
-        std::size_t end = 0;
-        while (end < text.size() && !IsLineBreak(text[end])) ++end;
+        const std::size_t end = LineLength(text);
         const std::u16string_view line = TrimBlanks(text.substr(0, end));
         text.remove_prefix(end < text.size() ? end + 1 : end);
 
@@ -205,6 +212,14 @@ std::vector<std::u16string> ReadSectionLines(std::u16string_view path,
 std::u16string ReadKeyValue(std::u16string_view path, std::u16string_view section,
                             std::u16string_view key) {
     return DescriptionFile::Load(path).ReadKeyValue(section, key);
+}
+
+std::u16string_view KeyValueInLines(const std::vector<std::u16string_view>& lines,
+                                    std::u16string_view key) {
+    for (const std::u16string_view line : lines) {
+        if (NamesEqualIgnoringCase(KeyOf(line), key)) return WithoutEnclosingQuotes(ValueOf(line));
+    }
+    return {};
 }
 
 bool NamesEqualIgnoringCase(std::u16string_view a, std::u16string_view b) {

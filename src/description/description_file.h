@@ -85,6 +85,12 @@ std::vector<std::u16string> ReadSectionLines(std::u16string_view path, std::u16s
 std::u16string ReadKeyValue(std::u16string_view path, std::u16string_view section,
                             std::u16string_view key);
 
+// The value of the first line of those whose key is `key` (case ignored), with
+// quotation marks that enclose the whole value removed; "" when none has it.
+// Lines as SectionLineViews delivers them.
+std::u16string_view KeyValueInLines(const std::vector<std::u16string_view>& lines,
+                                    std::u16string_view key);
+
 // Case-insensitive equality of section and key names.
 bool NamesEqualIgnoringCase(std::u16string_view a, std::u16string_view b);
 
