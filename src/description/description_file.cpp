@@ -1,5 +1,8 @@
 #include "description/description_file.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "platform/file_system.h"
@@ -28,11 +31,33 @@ bool IsLineBreak(char16_t c) {
     return c == u'\r' || c == u'\n' || c == u'\0';
 }
 
+// Whether one of four code units, read as one word, is below U+000E: the
+// units a line break can be. Exact for the question "any?", though a borrow
+// may mark a later unit as well.
+bool AnyUnitBelowCarriageReturnPlusOne(std::uint64_t units) {
+    constexpr std::uint64_t kUnitLimits = 0x000E000E000E000Eull;
+    constexpr std::uint64_t kUnitHighBits = 0x8000800080008000ull;
+    return ((units - kUnitLimits) & ~units & kUnitHighBits) != 0;
+}
+
 // The units before the first line break (all of them when there is none).
-// Every line break lies at or below U+000D, so most units need one test.
+// Every line break lies at or below U+000D, so runs of four units free of
+// such units are passed over at once; a group holding one (a tab, say) is
+// looked at unit by unit.
 std::size_t LineLength(std::u16string_view text) {
     std::size_t end = 0;
-    while (end < text.size() && (text[end] > u'\r' || !IsLineBreak(text[end]))) ++end;
+    while (end < text.size()) {
+        while (text.size() - end >= 4) {
+            std::uint64_t units;
+            std::memcpy(&units, text.data() + end, sizeof units);
+            if (AnyUnitBelowCarriageReturnPlusOne(units)) break;
+            end += 4;
+        }
+        const std::size_t groupEnd = std::min(text.size(), end + 4);
+        for (; end < groupEnd; ++end) {
+            if (IsLineBreak(text[end])) return end;
+        }
+    }
     return end;
 }
 
