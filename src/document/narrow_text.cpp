@@ -19,6 +19,9 @@ bool IsOneByteUnit(char16_t unit) {
     return unit >= 0x0001 && unit <= 0x00FF;
 }
 
+// How many code units the widest step of AppendNarrowText takes.
+constexpr std::size_t kBlockUnits = 16;
+
 // Whether four code units, as one word, are all one-byte units: no high
 // byte set, and no unit zero.
 bool AllOneByteUnits(std::uint64_t units) {
@@ -28,6 +31,25 @@ bool AllOneByteUnits(std::uint64_t units) {
     // With every unit below 0x100, a unit is zero exactly when subtracting
     // one from it borrows into its top bit.
     return (units & kHighBytes) == 0 && ((units - kUnitOnes) & kUnitHighBits) == 0;
+}
+
+// Copies sixteen code units as bytes when all of them are one-byte units.
+bool CopyOneByteBlock(const char16_t* from, char* to) {
+    char16_t units[kBlockUnits];
+    std::memcpy(units, from, sizeof units);
+    // Units 0x0001..0x00FF are just those that lie below 0x00FF after one
+    // is taken away in 16 bits.
+    unsigned outside = 0;
+    for (std::size_t k = 0; k < kBlockUnits; ++k) {
+        outside |= static_cast<std::uint16_t>(units[k] - 1u) >= 0xFFu;
+    }
+    if (outside != 0) return false;
+    char bytes[kBlockUnits];
+    for (std::size_t k = 0; k < kBlockUnits; ++k) {
+        bytes[k] = static_cast<char>(static_cast<unsigned char>(units[k]));
+    }
+    std::memcpy(to, bytes, sizeof bytes);
+    return true;
 }
 
 // Whether a surrogate pair starts at `i`.
@@ -96,8 +118,15 @@ void AppendNarrowText(std::string& out, std::u16string_view text, DocumentKind k
         out.resize(start + (text.size() - i));
         char* const first = out.data() + start;
         char* to = first;
-        // Four units at a time while all four are one-byte units, where the
-        // units' byte order allows.
+        // Sixteen units at a time while all are one-byte units, through local
+        // copies and loops of a fixed count, which the compiler turns into
+        // vector instructions.
+        while (text.size() - i >= kBlockUnits && CopyOneByteBlock(text.data() + i, to)) {
+            to += kBlockUnits;
+            i += kBlockUnits;
+        }
+        // Then four units at a time while all four are one-byte units, where
+        // the units' byte order allows.
         if constexpr (std::endian::native == std::endian::little) {
             while (text.size() - i >= 4) {
                 std::uint64_t units;

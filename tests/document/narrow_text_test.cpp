@@ -53,6 +53,12 @@ TEST(NarrowText, WritesEveryCharacterAsTheDocumentKindCanHoldIt) {
         {"surrogates in the wrong order", u"\xDE00\xD83D", "\\u-8704?\\u-10179?",
          "&#56832;&#55357;", "??"},
         {"empty", u"", "", "", ""},
+        // Long runs are copied in groups of sixteen and of four units.
+        {"wide unit closing a group of sixteen", u"0123456789abcde\u20AC0123456789abcdefgh",
+         "0123456789abcde\\u8364?0123456789abcdefgh", "0123456789abcde&#8364;0123456789abcdefgh",
+         "0123456789abcde?0123456789abcdefgh"},
+        {"U+0000 and U+00FF after a group of sixteen", u"0123456789abcdef\u00FF\0xyz"sv,
+         "0123456789abcdef\xFF?xyz", "0123456789abcdef\xFF?xyz", "0123456789abcdef\xFF?xyz"},
     };
     for (const NarrowCase& c : cases) {
         SCOPED_TRACE(c.what);
