@@ -67,8 +67,7 @@ void ConvertOneTemplate(ConversionHost& host, platform::FileContext& files, std:
     // An entry added while messages were pumped is protected from here on.
     if (const auto identity = files.IdentifyFile(descriptionPath)) sources.insert(*identity);
     const DescriptionFile description = DescriptionFile::Load(descriptionPath);
-    description::AnalyseDescription(map, description, generalProperties);
-    description::AddBookmarkSections(map, description);
+    description::AnalyseDescriptionAndBookmarks(map, description, generalProperties);
 
     WriteLogHeader(host, host.TemplateAt(index).first);
 

@@ -65,9 +65,39 @@ std::bitset<kPictureSectionCount> PictureSectionsPresent(const DescriptionFile& 
     return present;
 }
 
+// Fills a map afresh with entries made of the ones it held: their keys'
+// and lines' storage is reused, so that a run that analyses template after
+// template allocates little once the first few are done.
+class EntryRecycler {
+  public:
+    explicit EntryRecycler(BookmarkSectionMap& map) : map_(map) {
+        spare_.reserve(map.size());
+        while (!map.empty()) spare_.push_back(map.extract(map.begin()));
+    }
+
+    // Adds the entry unless the key has one already (which then stays).
+    void AddIfNew(std::u16string_view key, const std::vector<std::u16string_view>& lines) {
+        if (spare_.empty()) {
+            map_.try_emplace(std::u16string(key), lines.begin(), lines.end());
+            return;
+        }
+        BookmarkSectionMap::node_type& entry = spare_.back();
+        entry.key().assign(key);
+        const auto at = map_.lower_bound(entry.key());
+        if (at != map_.end() && at->first == entry.key()) return;
+        entry.mapped().assign(lines.begin(), lines.end());
+        map_.insert(at, std::move(entry));
+        spare_.pop_back();
+    }
+
+  private:
+    BookmarkSectionMap& map_;
+    std::vector<BookmarkSectionMap::node_type> spare_;
+};
+
 // Adds the picture sections that have lines to the map and returns the list
 // of their "Bookmark" values, each followed by "," but the one of Picture99.
-std::u16string AddPictureSections(BookmarkSectionMap& map, const DescriptionFile& description) {
+std::u16string AddPictureSections(EntryRecycler& map, const DescriptionFile& description) {
     static_assert(kPictureSectionCount <= 100, "two digits at most");
     const std::bitset<kPictureSectionCount> present = PictureSectionsPresent(description);
     std::u16string pictureList;
@@ -80,16 +110,14 @@ std::u16string AddPictureSections(BookmarkSectionMap& map, const DescriptionFile
         const std::u16string_view bookmark = KeyValueInLines(lines, u"Bookmark");
         pictureList += bookmark;
         if (number < kPictureSectionCount - 1) pictureList += u',';
-        map.try_emplace(std::u16string(bookmark), lines.begin(), lines.end());
+        map.AddIfNew(bookmark, lines);
     }
     return pictureList;
 }
 
-}  // namespace
-
-void AnalyseDescription(BookmarkSectionMap& map, const DescriptionFile& description,
-                        std::u16string& generalProperties) {
-    map.clear();
+// The general properties text; the picture sections go to the map.
+std::u16string GeneralPropertiesAndPictures(EntryRecycler& map,
+                                            const DescriptionFile& description) {
     std::u16string text = u"[";
     AppendLinesEachEndedBySemicolon(text, description.SectionLineViews(u"General"));
     AppendLinesEachEndedBySemicolon(text, description.SectionLineViews(u"FileNames"));
@@ -100,7 +128,30 @@ void AnalyseDescription(BookmarkSectionMap& map, const DescriptionFile& descript
         text += pictureList;
     }
     text += u']';
-    generalProperties = std::move(text);
+    return text;
+}
+
+void AddBookmarkSectionsTo(EntryRecycler& map, const DescriptionFile& description) {
+    for (const std::u16string_view name : description.SectionNames()) {
+        if (!IsBookmarkSectionName(name)) continue;
+        const std::vector<std::u16string_view> lines = description.SectionLineViews(name);
+        if (!lines.empty()) map.AddIfNew(name, lines);
+    }
+}
+
+}  // namespace
+
+void AnalyseDescription(BookmarkSectionMap& map, const DescriptionFile& description,
+                        std::u16string& generalProperties) {
+    EntryRecycler entries(map);
+    generalProperties = GeneralPropertiesAndPictures(entries, description);
+}
+
+void AnalyseDescriptionAndBookmarks(BookmarkSectionMap& map, const DescriptionFile& description,
+                                    std::u16string& generalProperties) {
+    EntryRecycler entries(map);
+    generalProperties = GeneralPropertiesAndPictures(entries, description);
+    AddBookmarkSectionsTo(entries, description);
 }
 
 bool IsGeneralSectionName(std::u16string_view name) {

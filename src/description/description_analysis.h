@@ -20,6 +20,11 @@ using BookmarkSectionMap = std::map<std::u16string, std::vector<std::u16string>>
 void AnalyseDescription(BookmarkSectionMap& map, const DescriptionFile& description,
                         std::u16string& generalProperties);
 
+// AnalyseDescription followed by AddBookmarkSections, with the same result;
+// the map's former entries lend their storage to the new ones.
+void AnalyseDescriptionAndBookmarks(BookmarkSectionMap& map, const DescriptionFile& description,
+                                    std::u16string& generalProperties);
+
 // True for a section name that is "General", "FileNames" or "StaticFiles",
 // ignoring the case of A to Z over the whole name.
 bool IsGeneralSectionName(std::u16string_view name);

@@ -112,5 +112,31 @@ TEST(AddBookmarkSections, JoinsThePictureBookmarksOfTheAnalysis) {
     EXPECT_EQ(map, expected);
 }
 
+// The run's one call: the same as the two, whatever the map held before
+// (more entries, fewer, longer or shorter lines, a key met again).
+TEST(AnalyseDescriptionAndBookmarks, GivesWhatTheTwoStepsGiveOnAMapInUse) {
+    const DescriptionFile first = DescriptionFile::FromText(
+        u"[Picture0]\nBookmark=Logo\nfrom=picture\nwidth=20\n"
+        u"[Table]\nrows=3\ncolumns=4\n[Notes]\na long line of notes=1\n[Extra]\nx=1\n");
+    const DescriptionFile second = DescriptionFile::FromText(
+        u"[General]\nTitle=Second\n[Logo]\nfrom=section\n[Picture1]\nBookmark=Logo\n"
+        u"[Table]\nrows=30 and many more rows than before\n[New]\nn=1\nm=2\nk=3\n");
+    for (const DescriptionFile* description : {&first, &second, &first}) {
+        BookmarkSectionMap expected = {{u"stale", {u"left over"}}};
+        std::u16string expectedProperties;
+        AnalyseDescription(expected, *description, expectedProperties);
+        AddBookmarkSections(expected, *description);
+
+        BookmarkSectionMap map = {{u"stale", {u"left over"}}};
+        std::u16string properties;
+        for (const DescriptionFile* earlier : {&first, &second}) {
+            AnalyseDescriptionAndBookmarks(map, *earlier, properties);
+        }
+        AnalyseDescriptionAndBookmarks(map, *description, properties);
+        EXPECT_EQ(map, expected);
+        EXPECT_EQ(properties, expectedProperties);
+    }
+}
+
 }  // namespace
 }  // namespace rendalix::description
