@@ -1,7 +1,8 @@
 #include "app_win32/dialog_layout.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "front_end/dialog_layout.h"
 
 namespace rendalix::app_win32 {
 
@@ -9,20 +10,22 @@ namespace {
 
 constexpr int kDesignBaseX = 6;
 constexpr int kDesignBaseY = 13;
-constexpr int kButtonMargin = 13;
-constexpr int kLogLeft = 11;
-constexpr int kLogTop = 255;
-constexpr int kLogRightMargin = 13;
-constexpr int kLogToButtonGap = 13;
-constexpr int kMinimumWindowWidth = 490;
-constexpr int kMinimumWindowHeight = 430;
 
-int Scaled(int pixels, double scale) {
-    return static_cast<int>(std::lround(pixels * scale));
+front_end::LayoutScale ToLayout(LayoutScale scale) {
+    return {scale.x, scale.y};
 }
 
-RECT RectAt(int left, int top, int width, int height) {
-    return RECT{left, top, left + std::max(width, 0), top + std::max(height, 0)};
+front_end::LayoutSize ToLayout(SIZE size) {
+    return {static_cast<int>(size.cx), static_cast<int>(size.cy)};
+}
+
+SIZE ToWin(front_end::LayoutSize size) {
+    return {size.width, size.height};
+}
+
+RECT ToWin(const front_end::LayoutRect& rect) {
+    return RECT{rect.left, rect.top, rect.left + std::max(rect.width, 0),
+                rect.top + std::max(rect.height, 0)};
 }
 
 }  // namespace
@@ -33,34 +36,31 @@ LayoutScale LayoutScaleOfBaseUnits(int baseX, int baseY) {
 }
 
 LogAndButtonRects ComputeLogAndButtonRects(SIZE client, SIZE button, LayoutScale scale) {
-    const int buttonLeft = client.cx - Scaled(kButtonMargin, scale.x) - button.cx;
-    const int buttonTop = client.cy - Scaled(kButtonMargin, scale.y) - button.cy;
-    const int logLeft = Scaled(kLogLeft, scale.x);
-    const int logTop = Scaled(kLogTop, scale.y);
-    const int logWidth = client.cx - logLeft - Scaled(kLogRightMargin, scale.x);
-    const int logHeight = buttonTop - Scaled(kLogToButtonGap, scale.y) - logTop;
-    return {RectAt(buttonLeft, buttonTop, button.cx, button.cy),
-            RectAt(logLeft, logTop, logWidth, logHeight)};
+    const front_end::LogAndButtonLayout placed =
+        front_end::PlaceLogAndButton(ToLayout(client), ToLayout(button), ToLayout(scale));
+    return {ToWin(placed.button), ToWin(placed.log)};
 }
 
 SIZE MinimumWindowSize(LayoutScale scale) {
-    return {Scaled(kMinimumWindowWidth, scale.x), Scaled(kMinimumWindowHeight, scale.y)};
+    return ToWin(front_end::MinimumWindowSize(ToLayout(scale)));
 }
 
 void CorrectSizingRect(RECT& proposed, LayoutScale scale) {
-    const SIZE minimum = MinimumWindowSize(scale);
-    if (proposed.bottom - proposed.top < minimum.cy) proposed.bottom = proposed.top + minimum.cy;
-    if (proposed.right - proposed.left < minimum.cx) proposed.right = proposed.left + minimum.cx;
+    const front_end::LayoutSize corrected =
+        front_end::SizeAtLeastMinimum({static_cast<int>(proposed.right - proposed.left),
+                                       static_cast<int>(proposed.bottom - proposed.top)},
+                                      ToLayout(scale));
+    proposed.right = proposed.left + corrected.width;
+    proposed.bottom = proposed.top + corrected.height;
 }
 
 SIZE LayoutClientSize(SIZE client, SIZE minimumClient) {
-    return {std::max(client.cx, minimumClient.cx), std::max(client.cy, minimumClient.cy)};
+    return ToWin(front_end::LayoutClientSize(ToLayout(client), ToLayout(minimumClient)));
 }
 
 SIZE MinimumClientSize(SIZE frameExtent, SIZE openingClient, LayoutScale scale) {
-    const SIZE window = MinimumWindowSize(scale);
-    return {std::clamp(window.cx - frameExtent.cx, 0L, openingClient.cx),
-            std::clamp(window.cy - frameExtent.cy, 0L, openingClient.cy)};
+    return ToWin(front_end::MinimumClientSize(ToLayout(frameExtent), ToLayout(openingClient),
+                                              ToLayout(scale)));
 }
 
 }  // namespace rendalix::app_win32

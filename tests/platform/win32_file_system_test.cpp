@@ -15,11 +15,13 @@
 #include "platform/path.h"
 #include "platform/program_location.h"
 #include "support/temp_folder.h"
+#include "support/win32_opened_elsewhere.h"
 
 namespace rendalix::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::OpenedElsewhere;
 using testing::TempFolder;
 using testing::U16;
 using testing::U8;
@@ -40,23 +42,6 @@ std::vector<std::string> NamesIn(const fs::path& folder) {
 void SetReadOnly(const fs::path& path) {
     ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
 }
-
-// Another program's hold on a file: opened with the given access and sharing.
-class OpenedElsewhere {
-  public:
-    OpenedElsewhere(const fs::path& path, DWORD access, DWORD share)
-        : handle_(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-    ~OpenedElsewhere() {
-        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    }
-    OpenedElsewhere(const OpenedElsewhere&) = delete;
-    OpenedElsewhere& operator=(const OpenedElsewhere&) = delete;
-    bool isOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-  private:
-    HANDLE handle_;
-};
 
 TEST(Win32ResultWriteTest, ReplacesWholeAndLeavesNoTemporaryFile) {
     TempFolder temp;

@@ -19,12 +19,14 @@
 #include "platform/program_location.h"
 #include "platform/stale_temporaries.h"
 #include "support/temp_folder.h"
+#include "support/win32_opened_elsewhere.h"
 #include "support/win32_test_link.h"
 
 namespace rendalix::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::OpenedElsewhere;
 using testing::TempFolder;
 using testing::TestLink;
 
@@ -94,23 +96,6 @@ bool TemporaryFileAppears(const fs::path& folder) {
     return false;
 }
 
-// Another program's hold on a file: opened with the given sharing.
-class OpenedElsewhere {
-  public:
-    OpenedElsewhere(const fs::path& path, DWORD share)
-        : handle_(CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-    ~OpenedElsewhere() {
-        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    }
-    OpenedElsewhere(const OpenedElsewhere&) = delete;
-    OpenedElsewhere& operator=(const OpenedElsewhere&) = delete;
-    bool isOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-  private:
-    HANDLE handle_;
-};
-
 TEST(Win32StagedWriteTest, TheTemporaryFileIsHeldFromStageToCommit) {
     TempFolder temp;
     temp.Write("out/R.RTF", "old");
@@ -122,7 +107,8 @@ TEST(Win32StagedWriteTest, TheTemporaryFileIsHeldFromStageToCommit) {
 
     // Nobody else can open, rename or delete it, whatever sharing they allow.
     EXPECT_FALSE(
-        OpenedElsewhere(path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE).isOpen());
+        OpenedElsewhere(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE)
+            .isOpen());
     EXPECT_FALSE(DeleteFileW(path.c_str()));
     EXPECT_FALSE(MoveFileW(path.c_str(), (temp.path() / "out/taken").c_str()));
 
@@ -130,7 +116,7 @@ TEST(Win32StagedWriteTest, TheTemporaryFileIsHeldFromStageToCommit) {
     EXPECT_EQ(temp.Read("out/R.RTF"), "new");
     EXPECT_EQ(NamesIn(temp.path() / "out"), (std::vector<std::string>{"R.RTF"}));
     // Once in place, the result is free for others at once.
-    EXPECT_TRUE(OpenedElsewhere(temp.path() / "out/R.RTF", FILE_SHARE_READ).isOpen());
+    EXPECT_TRUE(OpenedElsewhere(temp.path() / "out/R.RTF", GENERIC_READ, FILE_SHARE_READ).isOpen());
 }
 
 // Only regular files named exactly like ours and held by nobody are swept.
@@ -153,7 +139,7 @@ TEST(Win32StaleTemporariesTest, RemovesOnlyTemporaryFilesThatNobodyHolds) {
     for (const std::string& name : kept) temp.Write("out/" + name, "not ours");
     temp.Write("out/.rendalix-1111111111111111.tmp/inside.txt", "a folder");
     temp.Write("out/.rendalix-2222222222222222.tmp", "read by another program");
-    const OpenedElsewhere reader(temp.path() / "out/.rendalix-2222222222222222.tmp",
+    const OpenedElsewhere reader(temp.path() / "out/.rendalix-2222222222222222.tmp", GENERIC_READ,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
     ASSERT_TRUE(reader.isOpen());
 
