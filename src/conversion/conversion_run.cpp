@@ -66,7 +66,7 @@ void ConvertOneTemplate(ConversionHost& host, platform::FileContext& files, std:
     const std::u16string descriptionPath = host.TemplateAt(index).second;
     // An entry added while messages were pumped is protected from here on.
     if (const auto identity = files.IdentifyFile(descriptionPath)) sources.insert(*identity);
-    const DescriptionFile description = DescriptionFile::Load(descriptionPath);
+    const DescriptionFile description = DescriptionFile::Load(files, descriptionPath);
     description::AnalyseDescriptionAndBookmarks(map, description, generalProperties);
 
     WriteLogHeader(host, host.TemplateAt(index).first);
@@ -133,6 +133,8 @@ RunStatus RunConversion(ConversionHost& host) {
         }
         ConvertOneTemplate(host, files, i, resultFolder, map, generalProperties, sources);
     }
+    // The last template's static files are there before the run says it's done.
+    files.FinishCopies();
     WriteSummary(host);
     return status;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/file_context.h"
 #include "platform/file_system.h"
 #include "platform/text_encoding.h"
 
@@ -103,8 +104,13 @@ std::u16string_view WithoutEnclosingQuotes(std::u16string_view value) {
 }  // namespace
 
 DescriptionFile DescriptionFile::Load(std::u16string_view path) {
+    platform::FileContext files;
+    return Load(files, path);
+}
+
+DescriptionFile DescriptionFile::Load(platform::FileContext& files, std::u16string_view path) {
     platform::FileContents contents;
-    if (platform::ReadRegularFile(path, contents) != platform::ReadStatus::Ok) {
+    if (files.ReadRegularFile(path, contents) != platform::ReadStatus::Ok) {
         return FromText({}, std::u16string(path));
     }
     return FromBytes(contents.view(), std::u16string(path));

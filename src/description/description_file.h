@@ -7,6 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace rendalix::platform {
+class FileContext;
+}
+
 namespace rendalix::description {
 
 class DescriptionFile {
@@ -16,6 +20,8 @@ class DescriptionFile {
     // Reads the file at the path. A file that is missing or can't be read
     // (a folder, a FIFO, no access) reads as an empty file.
     static DescriptionFile Load(std::u16string_view path);
+    // The same through a run's view of the files.
+    static DescriptionFile Load(platform::FileContext& files, std::u16string_view path);
     // Parses the bytes of a description file (any of the accepted encodings).
     static DescriptionFile FromBytes(std::string_view bytes, std::u16string path = {});
     // Parses decoded text.

@@ -1,5 +1,8 @@
 #include "platform/file_context.h"
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <memory>
 
 #include "platform/file_context_state.h"
@@ -7,13 +10,67 @@
 
 namespace rendalix::platform {
 
-void FileContext::State::SweepOnce(const std::filesystem::path& folder) {
+namespace fs = std::filesystem;
+
+void FileContext::State::SweepOnce(const fs::path& folder) {
     if (sweptFolders.insert(folder.native()).second) RemoveStaleTemporaryFiles(folder);
 }
 
+NativeLookup FileContext::State::LookUpAfterQueuedCopies(std::u16string_view path,
+                                                         LookUpFor purpose) {
+    for (;;) {
+        {
+            // Asked under the one lock: a copy claims its target until it has
+            // noted its new entry here, which needs the lock, so a copy that
+            // has made the file since the look-up still claims it.
+            const std::lock_guard lock(mutex);
+            NativeLookup lookup = purpose == LookUpFor::Reading
+                                      ? LookUpNativePath(listings, path)
+                                      : LookUpNativePathToCreate(listings, path);
+            if (!QueuedCopyMayAdd(lookup)) return lookup;
+        }
+        copies.Finish();
+    }
+}
+
+bool FileContext::State::QueuedCopyMayAdd(const NativeLookup& lookup) {
+    if (lookup.found == NativeLookup::Found::AsWritten || copies.Idle() ||
+        !lookup.path.has_filename()) {
+        return false;
+    }
+    // A folder that isn't there stays away: copies add no folders.
+    const std::optional<FileIdentity> folder = FolderIdentity(lookup.path.parent_path());
+    return folder && copies.MayAdd(*folder, FoldName(lookup.path.filename().native()));
+}
+
+std::optional<FileIdentity> FileContext::State::FolderIdentity(const fs::path& folder) {
+    const std::string key = folder.empty() ? std::string(".") : folder.native();
+    if (const auto known = folderIdentities.find(key); known != folderIdentities.end()) {
+        return known->second;
+    }
+    struct stat status;
+    if (stat(key.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return std::nullopt;
+    const FileIdentity identity{static_cast<std::uint64_t>(status.st_dev),
+                                static_cast<std::uint64_t>(status.st_ino)};
+    folderIdentities.emplace(key, identity);
+    return identity;
+}
+
 FileContext::FileContext() : state_(std::make_shared<State>()) {}
-FileContext::~FileContext() = default;
+FileContext::~FileContext() {
+    // The copies asked for are made before the context goes; what one of
+    // them threw is no longer anybody's to hear.
+    if (!state_) return;
+    try {
+        state_->copies.Finish();
+    } catch (...) {
+    }
+}
 FileContext::FileContext(FileContext&&) noexcept = default;
 FileContext& FileContext::operator=(FileContext&&) noexcept = default;
+
+void FileContext::FinishCopies() {
+    state_->copies.Finish();
+}
 
 }  // namespace rendalix::platform

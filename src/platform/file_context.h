@@ -10,8 +10,10 @@
 // first staged file in a folder, the run removes the temporary files that
 // killed writers left there (see stale_temporaries.h), once per folder.
 //
-// One context serves one thread at a time; two contexts, even in one
-// process, share nothing.
+// Static files can be copied on a second thread while the run goes on (see
+// CopyFileIfAbsentSoon); the context answers every other call as it would
+// once those copies are done. Apart from that, one context serves one
+// thread at a time; two contexts, even in one process, share nothing.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -27,6 +29,7 @@ namespace rendalix::platform {
 class FileContext {
   public:
     FileContext();
+    // Waits for the copies asked for.
     ~FileContext();
     FileContext(FileContext&&) noexcept;
     FileContext& operator=(FileContext&&) noexcept;
@@ -40,6 +43,14 @@ class FileContext {
     std::optional<StagedWrite> Stage(std::u16string_view path,
                                      const std::vector<std::string_view>& pieces);
     bool CopyFileIfAbsent(std::u16string_view source, std::u16string_view target);
+    // What CopyFileIfAbsent does, made now or later, in the order asked,
+    // while the caller goes on; whether it worked is not told. Every other
+    // call first waits for these copies wherever they could change its
+    // answer, and any change to the files waits for them all.
+    void CopyFileIfAbsentSoon(std::u16string_view source, std::u16string_view target);
+    // Waits until the copies asked for with CopyFileIfAbsentSoon are made.
+    // What went wrong so badly in one that it threw is thrown here.
+    void FinishCopies();
     std::optional<FileIdentity> IdentifyFile(std::u16string_view path);
     bool LiesInsideFolder(std::u16string_view path, std::u16string_view folder);
 

@@ -1,21 +1,52 @@
 #pragma once
 // What a FileContext keeps in the POSIX home. For the platform layer only.
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
+#include "platform/copy_queue.h"
 #include "platform/file_context.h"
+#include "platform/file_identity.h"
 #include "platform/folder_listings.h"
+#include "platform/native_lookup.h"
 
 namespace rendalix::platform {
 
 struct FileContext::State {
+    // Guards the members below but `copies`: the copying thread uses them too.
+    std::mutex mutex;
     FolderListings listings;
-    std::set<std::string> sweptFolders;  // by the path the run wrote through
+    std::set<std::string> sweptFolders;                    // by the path the run wrote through
+    std::map<std::string, FileIdentity> folderIdentities;  // by the path looked at
+
+    // Last, so that its thread ends before the members it uses go.
+    CopyQueue copies;
 
     // Removes the stale temporary files of the folder the first time the run
-    // is about to stage a file there.
+    // is about to stage a file there. The caller holds the mutex.
     void SweepOnce(const std::filesystem::path& folder);
+
+    // The path looked up as it stands once the queued copies are done: with
+    // LookUpNativePath, or LookUpNativePathToCreate for a file to be written.
+    // A copy never replaces anything, so a name found as written stays what
+    // it is; a name found only in another case, or not at all, may be one
+    // that a queued copy is about to add, and then the copies are waited for.
+    enum class LookUpFor { Reading, Creating };
+    NativeLookup LookUpAfterQueuedCopies(std::u16string_view path,
+                                         LookUpFor purpose = LookUpFor::Reading);
+
+    // Whether a queued copy may add the file that a look-up didn't find as
+    // written. The caller holds the mutex.
+    bool QueuedCopyMayAdd(const NativeLookup& lookup);
+
+    // The identity of a folder ("" is the current one) the run has looked at,
+    // asked once per run; nothing when it can't be found. The caller holds
+    // the mutex.
+    std::optional<FileIdentity> FolderIdentity(const std::filesystem::path& folder);
 };
 
 }  // namespace rendalix::platform

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "platform/file_context.h"
@@ -135,10 +136,6 @@ bool IsFolderEntry(DIR* folder, const dirent& entry) {
     return fstatat(dirfd(folder), entry.d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
 }
 
-std::string NativeString(FolderListings& listings, std::u16string_view path) {
-    return LookUpNativePath(listings, path).path.native();
-}
-
 std::string NativeString(std::u16string_view path) {
     return ToNativePath(path).native();
 }
@@ -196,7 +193,7 @@ std::u16string FromNativePath(const fs::path& path) {
 }
 
 bool FileContext::PathExists(std::u16string_view path) {
-    return !path.empty() && ExistsNative(NativeString(state_->listings, path));
+    return !path.empty() && ExistsNative(state_->LookUpAfterQueuedCopies(path).path.native());
 }
 
 bool PathExists(std::u16string_view path) {
@@ -242,9 +239,15 @@ std::vector<FolderEntry> ListFolder(std::u16string_view folder, bool* listed) {
 
 bool FileContext::LiesInsideFolder(std::u16string_view path, std::u16string_view folder) {
     if (path.empty() || folder.empty()) return false;
-    FolderListings& listings = state_->listings;
-    const fs::path pathFolder = LookUpNativePath(listings, path).path.parent_path();
-    const fs::path realFolder = RealPath(LookUpNativePath(listings, folder).path);
+    // Copies add no folders, so the queued ones can't change the answer.
+    fs::path pathFolder;
+    fs::path nativeFolder;
+    {
+        const std::lock_guard lock(state_->mutex);
+        pathFolder = LookUpNativePath(state_->listings, path).path.parent_path();
+        nativeFolder = LookUpNativePath(state_->listings, folder).path;
+    }
+    const fs::path realFolder = RealPath(nativeFolder);
     const fs::path realPathFolder = RealPath(pathFolder.empty() ? fs::path(".") : pathFolder);
     if (realFolder.empty() || realPathFolder.empty()) return false;
     const std::string& inner = realPathFolder.native();

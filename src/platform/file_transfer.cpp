@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <vector>
@@ -100,11 +101,11 @@ std::optional<WriteTarget> CheckWriteTarget(const NativeLookup& lookup) {
 // Opens a regular file that is to be read whole. NotOpened as ReadRegularFile
 // says; ReadError when it is larger than the machine's memory and so can't be
 // held whole (sparse files make such sizes cheap to meet).
-ReadStatus OpenForWholeRead(FolderListings& listings, std::u16string_view path,
+ReadStatus OpenForWholeRead(FileContext::State& context, std::u16string_view path,
                             posix::FileDescriptor& file, struct stat& status,
                             std::string& nativePath) {
     if (path.empty()) return ReadStatus::NotOpened;
-    const NativeLookup lookup = LookUpNativePath(listings, path);
+    const NativeLookup lookup = context.LookUpAfterQueuedCopies(path);
     if (lookup.found == NativeLookup::Found::Missing) return ReadStatus::NotOpened;
     file = posix::OpenRegularFileForReading(lookup.path, status,
                                             lookup.linkStatus ? &*lookup.linkStatus : nullptr);
@@ -125,7 +126,7 @@ ReadStatus FileContext::ReadRegularFile(std::u16string_view path, FileContents& 
     posix::FileDescriptor file;
     struct stat atOpen;
     std::string nativePath;
-    const ReadStatus opened = OpenForWholeRead(state_->listings, path, file, atOpen, nativePath);
+    const ReadStatus opened = OpenForWholeRead(*state_, path, file, atOpen, nativePath);
     if (opened != ReadStatus::Ok) return opened;
     const auto sizeAtOpen = static_cast<std::size_t>(atOpen.st_size);
     // The file stays open with its bytes, so that a change can still be found
@@ -188,12 +189,17 @@ std::optional<StagedWrite> StagedWrite::Stage(std::u16string_view path,
 std::optional<StagedWrite> FileContext::Stage(std::u16string_view path,
                                               const std::vector<std::string_view>& pieces) {
     if (path.empty()) return std::nullopt;
-    const std::optional<WriteTarget> target =
-        CheckWriteTarget(LookUpNativePathToCreate(state_->listings, path));
+    // Written while copies may still be under way: the new file has no name
+    // until Commit, which waits for them.
+    const std::optional<WriteTarget> target = CheckWriteTarget(
+        state_->LookUpAfterQueuedCopies(path, FileContext::State::LookUpFor::Creating));
     if (!target) return std::nullopt;
     const fs::path folder = target->path.parent_path();
-    // Temporary files left by killed runs go before this run adds its own.
-    state_->SweepOnce(folder.empty() ? fs::path(".") : folder);
+    {
+        // Temporary files left by killed runs go before this run adds its own.
+        const std::lock_guard lock(state_->mutex);
+        state_->SweepOnce(folder.empty() ? fs::path(".") : folder);
+    }
     std::optional<StagedFile> staged = StagedFile::Create(folder, kNewFileMode);
     if (!staged) return std::nullopt;
     if (target->previousMode && fchmod(staged->fd(), *target->previousMode) != 0) {
@@ -220,18 +226,16 @@ std::optional<FileIdentity> StagedWrite::TargetIdentity() const {
 
 bool StagedWrite::Commit() {
     Impl& staged = *impl_;
-    if (staged.targetFree) {
-        // Linked in where the target is still free, which never replaces.
-        if (staged.file.PublishAsNew(staged.target)) {
-            staged.context->listings.NoteNewEntry(staged.target);
-            return true;
-        }
-        // Something has come to stand there since the run looked. It is left
-        // as it is: it was not checked against the run's sources.
-        return false;
-    }
-    if (!staged.file.PublishReplacing(staged.target)) return false;
-    staged.context->listings.NoteNewEntry(staged.target);
+    FileContext::State& context = *staged.context;
+    context.copies.Finish();
+    // Linked in where the target is still free, which never replaces.
+    // Something that has come to stand there since the run looked is left as
+    // it is: it was not checked against the run's sources.
+    const bool published = staged.targetFree ? staged.file.PublishAsNew(staged.target)
+                                             : staged.file.PublishReplacing(staged.target);
+    if (!published) return false;
+    const std::lock_guard lock(context.mutex);
+    context.listings.NoteNewEntry(staged.target);
     return true;
 }
 
@@ -241,7 +245,7 @@ std::optional<FileIdentity> IdentifyFile(std::u16string_view path) {
 
 std::optional<FileIdentity> FileContext::IdentifyFile(std::u16string_view path) {
     if (path.empty()) return std::nullopt;
-    const NativeLookup lookup = LookUpNativePath(state_->listings, path);
+    const NativeLookup lookup = state_->LookUpAfterQueuedCopies(path);
     if (lookup.found == NativeLookup::Found::Missing) return std::nullopt;
     // What the look-up saw of a file that is no link is what it leads to.
     struct stat status;
@@ -258,9 +262,17 @@ bool CopyFileIfAbsent(std::u16string_view source, std::u16string_view target) {
     return FileContext().CopyFileIfAbsent(source, target);
 }
 
-bool FileContext::CopyFileIfAbsent(std::u16string_view source, std::u16string_view target) {
+namespace {
+
+// The copy itself, on whichever thread makes it; the context's mutex is held
+// only while its listings and sweeps are used.
+bool CopyNow(FileContext::State& context, std::u16string_view source, std::u16string_view target) {
     if (source.empty() || target.empty()) return false;
-    const NativeLookup sourceLookup = LookUpNativePath(state_->listings, source);
+    NativeLookup sourceLookup;
+    {
+        const std::lock_guard lock(context.mutex);
+        sourceLookup = LookUpNativePath(context.listings, source);
+    }
     if (sourceLookup.found == NativeLookup::Found::Missing) return false;
     struct stat sourceStatus;
     const posix::FileDescriptor from = posix::OpenRegularFileForReading(
@@ -269,13 +281,20 @@ bool FileContext::CopyFileIfAbsent(std::u16string_view source, std::u16string_vi
     if (!from.isOpen()) return false;
 
     // Never replaced: a name taken in between makes the final link fail.
-    const NativeLookup targetLookup = LookUpNativePathToCreate(state_->listings, target);
+    NativeLookup targetLookup;
+    {
+        const std::lock_guard lock(context.mutex);
+        targetLookup = LookUpNativePathToCreate(context.listings, target);
+    }
     const fs::path& targetPath = targetLookup.path;
     if (!targetPath.has_filename() || targetLookup.found != NativeLookup::Found::Missing) {
         return false;
     }
     const fs::path folder = targetPath.parent_path();
-    state_->SweepOnce(folder.empty() ? fs::path(".") : folder);
+    {
+        const std::lock_guard lock(context.mutex);
+        context.SweepOnce(folder.empty() ? fs::path(".") : folder);
+    }
     // The copy gets the source's permissions, as far as the umask allows.
     std::optional<StagedFile> staged = StagedFile::Create(folder, sourceStatus.st_mode & 0777);
     if (!staged) return false;
@@ -286,8 +305,37 @@ bool FileContext::CopyFileIfAbsent(std::u16string_view source, std::u16string_vi
         !staged->PublishAsNew(targetPath)) {
         return false;
     }
-    state_->listings.NoteNewEntry(targetPath);
+    const std::lock_guard lock(context.mutex);
+    context.listings.NoteNewEntry(targetPath);
     return true;
+}
+
+}  // namespace
+
+bool FileContext::CopyFileIfAbsent(std::u16string_view source, std::u16string_view target) {
+    state_->copies.Finish();
+    return CopyNow(*state_, source, target);
+}
+
+void FileContext::CopyFileIfAbsentSoon(std::u16string_view source, std::u16string_view target) {
+    if (source.empty() || target.empty()) return;
+    fs::path targetPath;
+    std::optional<FileIdentity> folder;
+    {
+        const std::lock_guard lock(state_->mutex);
+        targetPath = LookUpNativePathToCreate(state_->listings, target).path;
+        folder = state_->FolderIdentity(targetPath.parent_path());
+    }
+    if (!folder) {
+        // Without its folder there is nothing to copy into; made now, so
+        // that no call has to wonder about it.
+        CopyFileIfAbsent(source, target);
+        return;
+    }
+    State* context = state_.get();
+    state_->copies.Add([context, source = std::u16string(source),
+                        target = std::u16string(target)] { CopyNow(*context, source, target); },
+                       *folder, FoldName(targetPath.filename().native()));
 }
 
 }  // namespace rendalix::platform

@@ -20,14 +20,6 @@ char FoldAsciiCase(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Bytes of A..Z and a..z never occur inside a multi-byte UTF-8 sequence, so
-// folding bytes folds the names' letters A to Z and nothing else.
-std::string FoldName(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded) c = FoldAsciiCase(c);
-    return folded;
-}
-
 template <typename Listing>
 void AddName(Listing& listing, std::string_view name) {
     auto [slot, added] = listing.try_emplace(FoldName(name));
@@ -58,6 +50,14 @@ bool FolderStandsThere(const std::string& key, int openError) {
 }
 
 }  // namespace
+
+// Bytes of A..Z and a..z never occur inside a multi-byte UTF-8 sequence, so
+// folding bytes folds the names' letters A to Z and nothing else.
+std::string FoldName(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) c = FoldAsciiCase(c);
+    return folded;
+}
 
 std::optional<std::string> FolderListings::FindEntryIgnoringCase(const std::string& folder,
                                                                  std::string_view part,

@@ -10,6 +10,9 @@
 
 namespace rendalix::platform {
 
+// A name as the look-ups compare it: the letters A to Z folded to one case.
+std::string FoldName(std::string_view name);
+
 class FolderListings {
   public:
     // The first entry of the native folder ("" is the current folder), in

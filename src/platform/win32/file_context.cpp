@@ -51,6 +51,13 @@ bool FileContext::CopyFileIfAbsent(std::u16string_view source, std::u16string_vi
     return platform::CopyFileIfAbsent(source, target);
 }
 
+// Here the copies are made at once, in the caller's thread: nothing waits.
+void FileContext::CopyFileIfAbsentSoon(std::u16string_view source, std::u16string_view target) {
+    CopyFileIfAbsent(source, target);
+}
+
+void FileContext::FinishCopies() {}
+
 std::optional<FileIdentity> FileContext::IdentifyFile(std::u16string_view path) {
     return platform::IdentifyFile(path);
 }

@@ -1,0 +1,70 @@
+#pragma once
+// Copies a run hands to a second thread, so that the run can read and
+// convert its next template while the files of the last one are copied.
+// The copies run one after the other, in the order they were added. For the
+// POSIX home's file context only.
+//
+// The thread is started with the first copy and ends with the queue. It
+// holds the signals that end the process, so that those always reach the
+// run's own thread (see temporary_names.h).
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "platform/file_identity.h"
+
+namespace rendalix::platform {
+
+class CopyQueue {
+  public:
+    CopyQueue() = default;
+    // Finishes what is queued, then ends the thread.
+    ~CopyQueue();
+    CopyQueue(const CopyQueue&) = delete;
+    CopyQueue& operator=(const CopyQueue&) = delete;
+
+    // Queues a copy that adds a file of that name (as FoldName gives it) to
+    // the folder with that identity. What an earlier copy threw and Finish
+    // has not passed on is thrown here.
+    void Add(std::function<void()> copy, FileIdentity folder, std::string foldedName);
+
+    // Waits until every queued copy is done. What a copy threw is thrown
+    // here, once; the copies queued after it are dropped.
+    void Finish();
+
+    // Whether a queued copy, or the one under way, may add a file of that
+    // folded name to that folder.
+    bool MayAdd(const FileIdentity& folder, const std::string& foldedName) const;
+
+    // Whether nothing is queued or under way; cheap to ask.
+    bool Idle() const;
+
+  private:
+    using Target = std::pair<FileIdentity, std::string>;  // folder, folded name
+    struct Copy {
+        std::function<void()> run;
+        Target target;
+    };
+
+    void Work();
+    // Ends a copy's claim on its target; the caller holds the mutex.
+    void Release(const Target& target);
+
+    mutable std::mutex mutex_;
+    std::condition_variable added_;
+    std::condition_variable done_;
+    std::deque<Copy> queued_;
+    std::map<Target, int> targets_;  // of the queued copies and the one under way
+    int unfinished_ = 0;             // queued plus under way
+    bool ending_ = false;
+    std::exception_ptr failure_;
+    std::thread worker_;  // last: started once the members above are ready
+};
+
+}  // namespace rendalix::platform
