@@ -1,6 +1,8 @@
 #include "conversion/conversion_run.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "conversion/result_folder.h"
 #include "conversion/static_files.h"
@@ -57,26 +59,43 @@ void CountOutcome(ConversionHost& host, TemplateOutcome outcome) {
     }
 }
 
+// The log line of a template whose result file may still be getting its name
+// while the run reads the next one.
+class UnfinishedLine {
+  public:
+    void Await(document::StartedConversion conversion) { conversion_ = std::move(conversion); }
+
+    // Completes the line, if one is unfinished.
+    void Complete(ConversionHost& host) {
+        if (!conversion_) return;
+        const document::TemplateResult result = std::exchange(conversion_, std::nullopt)->Finish();
+        host.AppendToLog(result.text);
+        host.RepaintLog();
+        CountOutcome(host, result.outcome);
+    }
+
+  private:
+    std::optional<document::StartedConversion> conversion_;
+};
+
 // The map and the general properties text are the run's; the analysis
 // renews both for every template. The path is copied before the pump, which
-// may change the list.
+// may change the list. The last template's line is completed once this
+// one's description is read, before this one's line begins.
 void ConvertOneTemplate(ConversionHost& host, platform::FileContext& files, std::size_t index,
                         const std::u16string& resultFolder, BookmarkSectionMap& map,
-                        std::u16string& generalProperties, document::RunSources& sources) {
+                        std::u16string& generalProperties, document::RunSources& sources,
+                        UnfinishedLine& line) {
     const std::u16string descriptionPath = host.TemplateAt(index).second;
     // An entry added while messages were pumped is protected from here on.
     if (const auto identity = files.IdentifyFile(descriptionPath)) sources.insert(*identity);
     const DescriptionFile description = DescriptionFile::Load(files, descriptionPath);
     description::AnalyseDescriptionAndBookmarks(map, description, generalProperties);
 
+    line.Complete(host);
     WriteLogHeader(host, host.TemplateAt(index).first);
-
-    const document::TemplateResult result = document::ConvertTemplateDocument(
-        files, map, generalProperties, description, resultFolder, sources);
-    host.AppendToLog(result.text);
-    host.RepaintLog();
-    CountOutcome(host, result.outcome);
-
+    line.Await(document::StartTemplateConversion(files, map, generalProperties, description,
+                                                 resultFolder, sources));
     // Skipped and failed templates get their static files too.
     CopyStaticFiles(files, resultFolder, description);
 }
@@ -125,15 +144,26 @@ RunStatus RunConversion(ConversionHost& host) {
     std::u16string generalProperties;
     document::RunSources sources = DescriptionFilesOf(host, files);
     RunStatus status = RunStatus::Finished;
-    // The list's length is asked anew every time: the pump may change it.
-    for (std::size_t i = 0; i < host.TemplateCount(); ++i) {
-        if (host.StopRequested()) {
-            status = RunStatus::Stopped;
-            break;
+    UnfinishedLine line;
+    try {
+        // The list's length is asked anew every time: the pump may change it.
+        for (std::size_t i = 0; i < host.TemplateCount(); ++i) {
+            if (host.StopRequested()) {
+                status = RunStatus::Stopped;
+                break;
+            }
+            ConvertOneTemplate(host, files, i, resultFolder, map, generalProperties, sources, line);
         }
-        ConvertOneTemplate(host, files, i, resultFolder, map, generalProperties, sources);
+    } catch (...) {
+        // What the run has done stays in the log, as far as it can be told.
+        try {
+            line.Complete(host);
+        } catch (...) {
+        }
+        throw;
     }
-    // The last template's static files are there before the run says it's done.
+    line.Complete(host);
+    // The last template's files are there before the run says it's done.
     files.FinishCopies();
     WriteSummary(host);
     return status;

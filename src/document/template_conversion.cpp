@@ -57,15 +57,33 @@ bool WouldReplaceASource(const platform::StagedWrite& result, std::u16string_vie
 
 }  // namespace
 
+TemplateResult StartedConversion::Finish() {
+    if (commit_ && !std::exchange(commit_, std::nullopt)->Wait()) {
+        result_ = Failure(u"failed (error creating result template file ", resultPath_, u")");
+    }
+    return result_;
+}
+
 TemplateResult ConvertTemplateDocument(platform::FileContext& files,
                                        const description::BookmarkSectionMap& map,
                                        const std::u16string& generalProperties,
                                        const description::DescriptionFile& description,
                                        const std::u16string& resultFolder,
                                        const RunSources& runSources) {
+    return StartTemplateConversion(files, map, generalProperties, description, resultFolder,
+                                   runSources)
+        .Finish();
+}
+
+StartedConversion StartTemplateConversion(platform::FileContext& files,
+                                          const description::BookmarkSectionMap& map,
+                                          const std::u16string& generalProperties,
+                                          const description::DescriptionFile& description,
+                                          const std::u16string& resultFolder,
+                                          const RunSources& runSources) {
     if (!IsPolishReportType(description.ReadKeyValue(u"General", u"ReportType"))) {
-        return Result(TemplateOutcome::Skipped,
-                      u"skipped (not a polish RTF or HTML report template)");
+        return StartedConversion(Result(TemplateOutcome::Skipped,
+                                        u"skipped (not a polish RTF or HTML report template)"));
     }
 
     const std::u16string templateValue = TemplateValue(description);
@@ -87,10 +105,12 @@ TemplateResult ConvertTemplateDocument(platform::FileContext& files,
         }
     }
     if (read == platform::ReadStatus::NotOpened) {
-        return Failure(u"failed (template file ", templatePath, u" doesn't exist)");
+        return StartedConversion(
+            Failure(u"failed (template file ", templatePath, u" doesn't exist)"));
     }
     if (read == platform::ReadStatus::ReadError) {
-        return Failure(u"failed (error reading template file ", templatePath, u")");
+        return StartedConversion(
+            Failure(u"failed (error reading template file ", templatePath, u")"));
     }
 
     // Written piece by piece: joining would copy the whole document once more.
@@ -103,14 +123,15 @@ TemplateResult ConvertTemplateDocument(platform::FileContext& files,
     // read (or while its mapped bytes were written out) leaves no result.
     std::optional<platform::StagedWrite> result = files.Stage(resultPath, converted.Pieces());
     if (document.ChangedSinceRead()) {
-        return Failure(u"failed (error reading template file ", templatePath, u")");
+        return StartedConversion(
+            Failure(u"failed (error reading template file ", templatePath, u")"));
     }
     if (!result ||
-        WouldReplaceASource(*result, resultPath, documentPath, document, description, runSources) ||
-        !result->Commit()) {
-        return Failure(u"failed (error creating result template file ", resultPath, u")");
+        WouldReplaceASource(*result, resultPath, documentPath, document, description, runSources)) {
+        return StartedConversion(
+            Failure(u"failed (error creating result template file ", resultPath, u")"));
     }
-    return Result(TemplateOutcome::Converted, u"converted successfully");
+    return StartedConversion(files.CommitSoon(std::move(*result)), resultPath);
 }
 
 }  // namespace rendalix::document

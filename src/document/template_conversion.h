@@ -1,7 +1,9 @@
 #pragma once
 // Converting one template: report type, template document, result template file.
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "description/description_analysis.h"
 #include "description/description_file.h"
@@ -34,5 +36,32 @@ TemplateResult ConvertTemplateDocument(platform::FileContext& files,
                                        const description::DescriptionFile& description,
                                        const std::u16string& resultFolder,
                                        const RunSources& runSources);
+
+// A template conversion whose result file may still be getting its name
+// (FileContext::CommitSoon) while the run goes on with the next template.
+class StartedConversion {
+  public:
+    explicit StartedConversion(TemplateResult result) : result_(std::move(result)) {}
+    StartedConversion(platform::PendingCommit commit, std::u16string resultPath)
+        : commit_(std::move(commit)), resultPath_(std::move(resultPath)) {}
+
+    // Waits for the result file's name, if need be, and gives the result.
+    TemplateResult Finish();
+
+  private:
+    TemplateResult result_{TemplateOutcome::Converted, u"converted successfully"};
+    std::optional<platform::PendingCommit> commit_;
+    std::u16string resultPath_;
+};
+
+// What ConvertTemplateDocument does, but the result file is named later,
+// after the copies the run has asked for so far; nothing the arguments refer
+// to is used once this returns.
+StartedConversion StartTemplateConversion(platform::FileContext& files,
+                                          const description::BookmarkSectionMap& map,
+                                          const std::u16string& generalProperties,
+                                          const description::DescriptionFile& description,
+                                          const std::u16string& resultFolder,
+                                          const RunSources& runSources);
 
 }  // namespace rendalix::document

@@ -1,10 +1,29 @@
 #include "platform/copy_queue.h"
 
+#include <system_error>
 #include <utility>
 
 #include "platform/temporary_names.h"
 
 namespace rendalix::platform {
+
+namespace {
+
+// Set only while no copies are queued; read by the copying thread, which
+// the queue started after the hook was set.
+std::function<void()>& QueuedCopyHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+}  // namespace
+
+ScopedQueuedCopyHook::ScopedQueuedCopyHook(std::function<void()> hook)
+    : previous_(std::exchange(QueuedCopyHook(), std::move(hook))) {}
+
+ScopedQueuedCopyHook::~ScopedQueuedCopyHook() {
+    QueuedCopyHook() = std::move(previous_);
+}
 
 CopyQueue::~CopyQueue() {
     {
@@ -21,20 +40,37 @@ void CopyQueue::Add(std::function<void()> copy, FileIdentity folder, std::string
         const std::lock_guard lock(mutex_);
         // After a failed copy nothing more is copied: the run hears of it now.
         if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
-        Target target(folder, std::move(foldedName));
-        ++targets_[target];
-        ++unfinished_;
-        queued_.push_back(Copy{std::move(copy), std::move(target)});
+        if (worker_.joinable() || StartWorker()) {
+            Target target(folder, std::move(foldedName));
+            ++targets_[target];
+            ++unfinished_;
+            queued_.push_back(Copy{std::move(copy), std::move(target)});
+            copy = nullptr;
+        }
     }
-    if (!worker_.joinable()) {
-        // The new thread takes over the signal mask of this one.
-        const TerminationSignalsHeld held;
-        worker_ = std::thread(&CopyQueue::Work, this);
+    if (copy) {
+        // No thread to be had: nothing is queued, so it is made here, now.
+        copy();
+        return;
     }
     added_.notify_one();
 }
 
+bool CopyQueue::StartWorker() {
+    try {
+        // Started under the lock, which the thread takes first, so that it
+        // knows its own id. It takes over the signal mask of this one.
+        const TerminationSignalsHeld held;
+        worker_ = std::thread(&CopyQueue::Work, this);
+        workerId_ = worker_.get_id();
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
 void CopyQueue::Finish() {
+    if (std::this_thread::get_id() == workerId_) return;
     std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return unfinished_ == 0; });
     if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
@@ -60,6 +96,7 @@ void CopyQueue::Work() {
         lock.unlock();
         std::exception_ptr failure;
         try {
+            if (QueuedCopyHook()) QueuedCopyHook()();
             copy.run();
         } catch (...) {
             failure = std::current_exception();

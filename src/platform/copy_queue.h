@@ -35,7 +35,8 @@ class CopyQueue {
     void Add(std::function<void()> copy, FileIdentity folder, std::string foldedName);
 
     // Waits until every queued copy is done. What a copy threw is thrown
-    // here, once; the copies queued after it are dropped.
+    // here, once; the copies queued after it are dropped. Asked from a
+    // queued copy, it waits for nothing: all before it are done.
     void Finish();
 
     // Whether a queued copy, or the one under way, may add a file of that
@@ -53,6 +54,9 @@ class CopyQueue {
     };
 
     void Work();
+    // Starts the thread; false when the system has none to give. The caller
+    // holds the mutex.
+    bool StartWorker();
     // Ends a copy's claim on its target; the caller holds the mutex.
     void Release(const Target& target);
 
@@ -64,7 +68,21 @@ class CopyQueue {
     int unfinished_ = 0;             // queued plus under way
     bool ending_ = false;
     std::exception_ptr failure_;
-    std::thread worker_;  // last: started once the members above are ready
+    std::thread worker_;  // started once the members above are ready
+    std::thread::id workerId_;
+};
+
+// For tests: while one of these lives, its function is called on the copying
+// thread before each queued copy, so that a test can hold the copies back.
+class ScopedQueuedCopyHook {
+  public:
+    explicit ScopedQueuedCopyHook(std::function<void()> hook);
+    ~ScopedQueuedCopyHook();
+    ScopedQueuedCopyHook(const ScopedQueuedCopyHook&) = delete;
+    ScopedQueuedCopyHook& operator=(const ScopedQueuedCopyHook&) = delete;
+
+  private:
+    std::function<void()> previous_;
 };
 
 }  // namespace rendalix::platform

@@ -15,9 +15,11 @@
 // once those copies are done. Apart from that, one context serves one
 // thread at a time; two contexts, even in one process, share nothing.
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/file_contents.h"
@@ -25,6 +27,17 @@
 #include "platform/file_system.h"
 
 namespace rendalix::platform {
+
+// What a commit made later answers (FileContext::CommitSoon).
+class PendingCommit {
+  public:
+    explicit PendingCommit(std::future<bool> answer) : answer_(std::move(answer)) {}
+    // Waits for the commit and tells what StagedWrite::Commit would have.
+    bool Wait() { return answer_.get(); }
+
+  private:
+    std::future<bool> answer_;
+};
 
 class FileContext {
   public:
@@ -48,8 +61,11 @@ class FileContext {
     // call first waits for these copies wherever they could change its
     // answer, and any change to the files waits for them all.
     void CopyFileIfAbsentSoon(std::u16string_view source, std::u16string_view target);
-    // Waits until the copies asked for with CopyFileIfAbsentSoon are made.
-    // What went wrong so badly in one that it threw is thrown here.
+    // Commits the staged write as StagedWrite::Commit does, made now or
+    // later, after the copies asked for so far, while the caller goes on.
+    PendingCommit CommitSoon(StagedWrite write);
+    // Waits until the copies and commits asked for are made. What went
+    // wrong so badly in a copy that it threw is thrown here.
     void FinishCopies();
     std::optional<FileIdentity> IdentifyFile(std::u16string_view path);
     bool LiesInsideFolder(std::u16string_view path, std::u16string_view folder);

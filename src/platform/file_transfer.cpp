@@ -338,4 +338,31 @@ void FileContext::CopyFileIfAbsentSoon(std::u16string_view source, std::u16strin
                        *folder, FoldName(targetPath.filename().native()));
 }
 
+PendingCommit FileContext::CommitSoon(StagedWrite write) {
+    const fs::path target = write.impl_->target;
+    std::optional<FileIdentity> folder;
+    {
+        const std::lock_guard lock(state_->mutex);
+        folder = state_->FolderIdentity(target.parent_path());
+    }
+    auto answer = std::make_shared<std::promise<bool>>();
+    PendingCommit pending(answer->get_future());
+    if (!folder || !target.has_filename()) {
+        answer->set_value(write.Commit());
+        return pending;
+    }
+    // Shared, as the queue keeps copyable work only.
+    auto staged = std::make_shared<StagedWrite>(std::move(write));
+    state_->copies.Add(
+        [staged, answer] {
+            try {
+                answer->set_value(staged->Commit());
+            } catch (...) {
+                answer->set_exception(std::current_exception());
+            }
+        },
+        *folder, FoldName(target.filename().native()));
+    return pending;
+}
+
 }  // namespace rendalix::platform

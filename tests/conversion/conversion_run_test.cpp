@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "conversion/test_host.h"
 #include "platform/path.h"
+#ifndef _WIN32
+#include "platform/copy_queue.h"
+#endif
 #include "support/temp_folder.h"
 
 namespace rendalix::testing {
@@ -225,6 +230,33 @@ TEST_F(ConversionRunTest, EveryOutcomeIsCountedAndStillGetsItsStaticFiles) {
     for (const char* name : {"good.txt", "plain.txt", "lost.txt"}) {
         EXPECT_EQ(temp.Read(std::string("result/") + name), name);
     }
+}
+
+// Static files are copied while the run goes on with the next template (on
+// POSIX systems; here each copy is held back a while): a later template still
+// finds what an earlier one copied, as if each were done before the next.
+TEST_F(ConversionRunTest, ALaterTemplateFindsWhatAnEarlierOneCopied) {
+#ifndef _WIN32
+    const platform::ScopedQueuedCopyHook slowCopies(
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+#endif
+    const std::string document = "{\\rtf1 {\\*\\bkmkstart B}x{\\*\\bkmkend B}}";
+    temp.Write("templates/shared/second.rtf", document);
+    // The second template lives in the result folder and names its document
+    // in another letter case; only the first template's copy brings it there.
+    temp.Write("result/shared/second.ini",
+               "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=SECOND.RTF\r\n"
+               "[B]\r\nLine=1\r\n");
+    host.templates = {SkippedTemplate("first", "[StaticFiles]\r\nshared/second.rtf\r\n"),
+                      {u"second.ini", temp.u16("result/shared/second.ini")}};
+
+    EXPECT_EQ(RunConversion(host), RunStatus::Finished);
+
+    EXPECT_EQ(U8(host.log), U8(kFirstLine + LogLine(u"first.ini", kSkipped) +
+                               LogLine(u"second.ini", kConverted) + Summary(1, 1, 0)));
+    EXPECT_EQ(temp.Read("result/shared/second.rtf"), document);
+    EXPECT_TRUE(temp.Read("result/SECOND.RTF")
+                    .starts_with("{\\rtf1 {\\*\\bkmkstart B}[Line=1;]{\\*\\bkmkend B}"));
 }
 
 TEST_F(ConversionRunTest, DisplayNameIsWrittenAsItStands) {

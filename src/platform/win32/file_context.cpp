@@ -51,9 +51,15 @@ bool FileContext::CopyFileIfAbsent(std::u16string_view source, std::u16string_vi
     return platform::CopyFileIfAbsent(source, target);
 }
 
-// Here the copies are made at once, in the caller's thread: nothing waits.
+// Here copies and commits are made at once, in the caller's thread: nothing waits.
 void FileContext::CopyFileIfAbsentSoon(std::u16string_view source, std::u16string_view target) {
     CopyFileIfAbsent(source, target);
+}
+
+PendingCommit FileContext::CommitSoon(StagedWrite write) {
+    std::promise<bool> answer;
+    answer.set_value(write.Commit());
+    return PendingCommit(answer.get_future());
 }
 
 void FileContext::FinishCopies() {}
