@@ -20,11 +20,12 @@
 // running then runs on to its next stop at most, and is left in it: the entry
 // of its next system call, which has not begun there, or, when it was inside
 // a call, the exit of that call. So once the program is held, no thread
-// begins a system call; a call that another thread had entered before the
-// moment may still complete, as it would have without the hold: it was under
-// way at the moment. A test that kills the held program thus finds what the
-// program did up to the moment, plus at most the call each other thread was
-// making at that moment.
+// begins a system call. A call that another thread had entered before the
+// moment was under way at the moment and may still complete; when it gives a
+// file a name, RunUntilSystemCall waits for it to complete before it returns
+// (such a call never waits for the program's other threads). So the names in
+// the file system stay as they are while the program is held, and after a
+// kill at that moment.
 
 namespace rendalix::testing {
 
@@ -35,9 +36,9 @@ std::runtime_error SystemError(const std::string& what) {
 }
 
 // waitpid() that retries when a signal interrupts it.
-int WaitFor(pid_t pid) {
+int WaitFor(pid_t pid, int flags = 0) {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
+    while (waitpid(pid, &status, flags) < 0) {
         if (errno != EINTR) throw SystemError("waitpid");
     }
     return status;
@@ -170,7 +171,10 @@ bool BackgroundProgram::RunUntilSystemCall(
     while (!ended_) {
         if (unexamined_.empty()) LetStoppedThreadsGoOn();
         const std::optional<SystemCallStop> stop = Examine(NextThreadStatus());
-        if (stop && isTheMoment(*stop)) return true;
+        if (stop && isTheMoment(*stop)) {
+            LetNamingCallsComplete(stop->thread);
+            return true;
+        }
     }
     return false;
 }
@@ -252,11 +256,13 @@ std::optional<SystemCallStop> BackgroundProgram::Examine(const ThreadStatus& nex
             stop.arguments[i] = info.entry.args[i];
         }
         thread.lastEntry = stop;
+        thread.insideCall = true;
     } else if (info.op == PTRACE_SYSCALL_INFO_EXIT) {
         stop = thread.lastEntry;
         stop.thread = next.thread;
         stop.atEntry = false;
         stop.result = info.exit.rval;
+        thread.insideCall = false;
     } else {
         return std::nullopt;
     }
@@ -271,6 +277,30 @@ void BackgroundProgram::NoteEnd(const ThreadStatus& next) {
     ended_ = true;
     status_ = next.status;
     tracing_ = false;
+}
+
+// Waits for the exit of each naming call that a thread other than the held
+// one had entered; the stops at those exits are examined on the next run.
+void BackgroundProgram::LetNamingCallsComplete(pid_t heldThread) {
+    for (auto& [id, thread] : threads_) {
+        if (id == heldThread || thread.state != ThreadState::Running || !thread.insideCall ||
+            NewNameArgument(thread.lastEntry.number) < 0 || HasUnexaminedStatus(id)) {
+            continue;
+        }
+        const ThreadStatus next{id, WaitFor(id, __WALL)};
+        if (IsEnd(next.status)) {
+            NoteEnd(next);
+        } else {
+            unexamined_.push_back(next);
+        }
+    }
+}
+
+bool BackgroundProgram::HasUnexaminedStatus(pid_t thread) const {
+    for (const ThreadStatus& status : unexamined_) {
+        if (status.thread == thread) return true;
+    }
+    return false;
 }
 
 void BackgroundProgram::LetStoppedThreadsGoOn() {

@@ -81,6 +81,7 @@ class BackgroundProgram {
         ThreadState state = ThreadState::Starting;
         int signalToPass = 0;  // the program's own signal, given back when it goes on
         SystemCallStop lastEntry;
+        bool insideCall = false;  // let go from the entry of lastEntry's call
     };
     struct ThreadStatus {
         pid_t thread = -1;
@@ -91,6 +92,8 @@ class BackgroundProgram {
     ThreadStatus NextThreadStatus();
     std::optional<SystemCallStop> Examine(const ThreadStatus& next);
     void NoteEnd(const ThreadStatus& next);
+    void LetNamingCallsComplete(pid_t heldThread);
+    bool HasUnexaminedStatus(pid_t thread) const;
     void LetStoppedThreadsGoOn();
     void DetachStoppedThreads();
     bool AnyThreadRunning() const;
@@ -102,7 +105,7 @@ class BackgroundProgram {
     bool ended_ = false;
     int status_ = 0;
     std::map<pid_t, TracedThread> threads_;  // every thread ever traced, by id
-    std::deque<ThreadStatus> unexamined_;    // stops HasEnded saw while the program ran
+    std::deque<ThreadStatus> unexamined_;    // stops seen but not yet offered to a moment
 };
 
 }  // namespace rendalix::testing
