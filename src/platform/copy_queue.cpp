@@ -35,16 +35,19 @@ CopyQueue::~CopyQueue() {
     if (worker_.joinable()) worker_.join();
 }
 
-void CopyQueue::Add(std::function<void()> copy, FileIdentity folder, std::string foldedName) {
+void CopyQueue::Add(std::function<void()> copy, FileIdentity folder, std::string foldedName,
+                    Change change) {
     {
         const std::lock_guard lock(mutex_);
         // After a failed copy nothing more is copied: the run hears of it now.
         if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
         if (worker_.joinable() || StartWorker()) {
             Target target(folder, std::move(foldedName));
-            ++targets_[target];
+            Claims& claims = targets_[target];
+            ++claims.total;
+            if (change == Change::MayReplace) ++claims.replacing;
             ++unfinished_;
-            queued_.push_back(Copy{std::move(copy), std::move(target)});
+            queued_.push_back(Copy{std::move(copy), std::move(target), change});
             copy = nullptr;
         }
     }
@@ -76,9 +79,11 @@ void CopyQueue::Finish() {
     if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 
-bool CopyQueue::MayAdd(const FileIdentity& folder, const std::string& foldedName) const {
+bool CopyQueue::MayChange(const FileIdentity& folder, const std::string& foldedName,
+                          bool standing) const {
     const std::lock_guard lock(mutex_);
-    return targets_.contains(Target(folder, foldedName));
+    const auto claims = targets_.find(Target(folder, foldedName));
+    return claims != targets_.end() && (!standing || claims->second.replacing > 0);
 }
 
 bool CopyQueue::Idle() const {
@@ -102,21 +107,22 @@ void CopyQueue::Work() {
             failure = std::current_exception();
         }
         lock.lock();
-        Release(copy.target);
+        Release(copy);
         if (failure) {
             // The run learns of it at its next wait; what it queued later is
             // dropped, as a run that stopped there would never have made it.
             failure_ = failure;
-            for (const Copy& dropped : queued_) Release(dropped.target);
+            for (const Copy& dropped : queued_) Release(dropped);
             queued_.clear();
         }
         if (unfinished_ == 0) done_.notify_all();
     }
 }
 
-void CopyQueue::Release(const Target& target) {
-    const auto claim = targets_.find(target);
-    if (--claim->second == 0) targets_.erase(claim);
+void CopyQueue::Release(const Copy& copy) {
+    const auto claims = targets_.find(copy.target);
+    if (copy.change == Change::MayReplace) --claims->second.replacing;
+    if (--claims->second.total == 0) targets_.erase(claims);
     --unfinished_;
 }
 

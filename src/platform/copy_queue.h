@@ -29,19 +29,27 @@ class CopyQueue {
     CopyQueue(const CopyQueue&) = delete;
     CopyQueue& operator=(const CopyQueue&) = delete;
 
-    // Queues a copy that adds a file of that name (as FoldName gives it) to
-    // the folder with that identity. What an earlier copy threw and Finish
+    // What a queued piece of work does to the name it is given.
+    enum class Change {
+        Adds,        // gives the name to a new file where nothing stands (a copy)
+        MayReplace,  // may also put a new file in place of one standing there
+    };
+
+    // Queues work that changes the file of that name (as FoldName gives it)
+    // in the folder with that identity. What earlier work threw and Finish
     // has not passed on is thrown here.
-    void Add(std::function<void()> copy, FileIdentity folder, std::string foldedName);
+    void Add(std::function<void()> copy, FileIdentity folder, std::string foldedName,
+             Change change = Change::Adds);
 
     // Waits until every queued copy is done. What a copy threw is thrown
     // here, once; the copies queued after it are dropped. Asked from a
     // queued copy, it waits for nothing: all before it are done.
     void Finish();
 
-    // Whether a queued copy, or the one under way, may add a file of that
-    // folded name to that folder.
-    bool MayAdd(const FileIdentity& folder, const std::string& foldedName) const;
+    // Whether queued work, or the work under way, may change what that
+    // folded name in that folder leads to: put a file there where none
+    // stands, or, when one does (`standing`), replace it.
+    bool MayChange(const FileIdentity& folder, const std::string& foldedName, bool standing) const;
 
     // Whether nothing is queued or under way; cheap to ask.
     bool Idle() const;
@@ -51,6 +59,11 @@ class CopyQueue {
     struct Copy {
         std::function<void()> run;
         Target target;
+        Change change;
+    };
+    struct Claims {
+        int total = 0;      // queued or under way for the target
+        int replacing = 0;  // those of them that may replace
     };
 
     void Work();
@@ -58,14 +71,14 @@ class CopyQueue {
     // holds the mutex.
     bool StartWorker();
     // Ends a copy's claim on its target; the caller holds the mutex.
-    void Release(const Target& target);
+    void Release(const Copy& copy);
 
     mutable std::mutex mutex_;
     std::condition_variable added_;
     std::condition_variable done_;
     std::deque<Copy> queued_;
-    std::map<Target, int> targets_;  // of the queued copies and the one under way
-    int unfinished_ = 0;             // queued plus under way
+    std::map<Target, Claims> targets_;  // of the queued work and the work under way
+    int unfinished_ = 0;                // queued plus under way
     bool ending_ = false;
     std::exception_ptr failure_;
     std::thread worker_;  // started once the members above are ready

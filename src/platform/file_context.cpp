@@ -27,20 +27,18 @@ NativeLookup FileContext::State::LookUpAfterQueuedCopies(std::u16string_view pat
             NativeLookup lookup = purpose == LookUpFor::Reading
                                       ? LookUpNativePath(listings, path)
                                       : LookUpNativePathToCreate(listings, path);
-            if (!QueuedCopyMayAdd(lookup)) return lookup;
+            if (!QueuedWorkMayChange(lookup)) return lookup;
         }
         copies.Finish();
     }
 }
 
-bool FileContext::State::QueuedCopyMayAdd(const NativeLookup& lookup) {
-    if (lookup.found == NativeLookup::Found::AsWritten || copies.Idle() ||
-        !lookup.path.has_filename()) {
-        return false;
-    }
-    // A folder that isn't there stays away: copies add no folders.
+bool FileContext::State::QueuedWorkMayChange(const NativeLookup& lookup) {
+    if (copies.Idle() || !lookup.path.has_filename()) return false;
+    // A folder that isn't there stays away: no queued work adds folders.
     const std::optional<FileIdentity> folder = FolderIdentity(lookup.path.parent_path());
-    return folder && copies.MayAdd(*folder, FoldName(lookup.path.filename().native()));
+    return folder && copies.MayChange(*folder, FoldName(lookup.path.filename().native()),
+                                      lookup.found == NativeLookup::Found::AsWritten);
 }
 
 std::optional<FileIdentity> FileContext::State::FolderIdentity(const fs::path& folder) {

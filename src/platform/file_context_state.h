@@ -30,18 +30,19 @@ struct FileContext::State {
     // is about to stage a file there. The caller holds the mutex.
     void SweepOnce(const std::filesystem::path& folder);
 
-    // The path looked up as it stands once the queued copies are done: with
+    // The path looked up as it stands once the queued work is done: with
     // LookUpNativePath, or LookUpNativePathToCreate for a file to be written.
-    // A copy never replaces anything, so a name found as written stays what
-    // it is; a name found only in another case, or not at all, may be one
-    // that a queued copy is about to add, and then the copies are waited for.
+    // A name found only in another case, or not at all, may be one that a
+    // queued copy or commit is about to add; a name found as written stays
+    // what it is unless a queued commit may replace it. Either way the
+    // queued work is then waited for.
     enum class LookUpFor { Reading, Creating };
     NativeLookup LookUpAfterQueuedCopies(std::u16string_view path,
                                          LookUpFor purpose = LookUpFor::Reading);
 
-    // Whether a queued copy may add the file that a look-up didn't find as
-    // written. The caller holds the mutex.
-    bool QueuedCopyMayAdd(const NativeLookup& lookup);
+    // Whether queued work may change what a look-up found. The caller holds
+    // the mutex.
+    bool QueuedWorkMayChange(const NativeLookup& lookup);
 
     // The identity of a folder ("" is the current one) the run has looked at,
     // asked once per run; nothing when it can't be found. The caller holds

@@ -340,6 +340,8 @@ void FileContext::CopyFileIfAbsentSoon(std::u16string_view source, std::u16strin
 
 PendingCommit FileContext::CommitSoon(StagedWrite write) {
     const fs::path target = write.impl_->target;
+    const CopyQueue::Change change =
+        write.impl_->targetFree ? CopyQueue::Change::Adds : CopyQueue::Change::MayReplace;
     std::optional<FileIdentity> folder;
     {
         const std::lock_guard lock(state_->mutex);
@@ -361,7 +363,7 @@ PendingCommit FileContext::CommitSoon(StagedWrite write) {
                 answer->set_exception(std::current_exception());
             }
         },
-        *folder, FoldName(target.filename().native()));
+        *folder, FoldName(target.filename().native()), change);
     return pending;
 }
 

@@ -24,7 +24,7 @@ TEST(PlatformCopyQueueTest, RunsInOrderAndTellsWhichNamesAreStillToCome) {
     ASSERT_EQ(order.size(), 51U);
     for (int i = 0; i <= 50; ++i) EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
     EXPECT_TRUE(queue.Idle());
-    EXPECT_FALSE(queue.MayAdd(kFolder, "LOGO"));
+    EXPECT_FALSE(queue.MayChange(kFolder, "LOGO", false));
 }
 
 TEST(PlatformCopyQueueTest, WhatAPieceThrowsReachesTheRunOnceAndStopsTheRest) {
@@ -40,7 +40,7 @@ TEST(PlatformCopyQueueTest, WhatAPieceThrowsReachesTheRunOnceAndStopsTheRest) {
         },
         std::runtime_error);
     EXPECT_EQ(done, std::vector<std::string>{"first"});
-    EXPECT_FALSE(queue.MayAdd(kFolder, "C"));
+    EXPECT_FALSE(queue.MayChange(kFolder, "C", false));
     queue.Finish();  // told once
 
     // Unheard, a failure also stops the next piece from being queued.

@@ -235,6 +235,21 @@ TEST(PlatformFileContextTest, LaterCallsFindTheQueuedCopiesMade) {
     }
 }
 
+// A file that a queued commit replaces is read as the commit leaves it, even
+// by its name as written.
+TEST(PlatformFileContextTest, ReadsWhatAQueuedCommitReplaces) {
+    const ScopedQueuedCopyHook slowWork(
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+    TempFolder temp;
+    temp.Write("out/Result.txt", "old");
+    FileContext files;
+    std::optional<StagedWrite> staged = files.Stage(temp.u16("out/Result.txt"), {"new"});
+    ASSERT_TRUE(staged);
+    PendingCommit commit = files.CommitSoon(std::move(*staged));
+    EXPECT_EQ(Read(files, temp, "out/Result.txt"), "new");
+    EXPECT_TRUE(commit.Wait());
+}
+
 // A commit asked for after a copy of the same name waits its turn, and the
 // copy it then finds there is not replaced, as the run was told when staging.
 TEST(PlatformFileContextTest, ACommitSoonComesAfterTheCopiesAskedForBefore) {
