@@ -106,6 +106,10 @@ void CopyQueue::Work() {
         } catch (...) {
             failure = std::current_exception();
         }
+        // What the work holds goes before the run hears that it is done: it
+        // may hold the last share of the run's files, whose end must come on
+        // the run's thread, which waits for this one.
+        copy.run = nullptr;
         lock.lock();
         Release(copy);
         if (failure) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -30,9 +31,18 @@ TEST(PlatformCopyQueueTest, RunsInOrderAndTellsWhichNamesAreStillToCome) {
 TEST(PlatformCopyQueueTest, WhatAPieceThrowsReachesTheRunOnceAndStopsTheRest) {
     std::vector<std::string> done;
     CopyQueue queue;
-    queue.Add([&done] { done.push_back("first"); }, kFolder, "A");
+    // All three are queued before the failing one runs.
+    std::promise<void> allQueued;
+    const std::shared_future<void> gate = allQueued.get_future().share();
+    queue.Add(
+        [&done, gate] {
+            gate.wait();
+            done.push_back("first");
+        },
+        kFolder, "A");
     queue.Add([] { throw std::runtime_error("disk gone"); }, kFolder, "B");
     queue.Add([&done] { done.push_back("after"); }, kFolder, "C");
+    allQueued.set_value();
     EXPECT_THROW(
         try { queue.Finish(); } catch (const std::runtime_error& error) {
             EXPECT_STREQ(error.what(), "disk gone");
