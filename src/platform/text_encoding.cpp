@@ -268,9 +268,11 @@ std::u16string DecodeIniText(std::string_view bytes) {
     if (StartsWith(bytes, "\xFF\xFE")) return DecodeUtf16(bytes.substr(2), ByteOrder::LittleEndian);
     if (StartsWith(bytes, "\xFE\xFF")) return DecodeUtf16(bytes.substr(2), ByteOrder::BigEndian);
     if (StartsWith(bytes, "\xEF\xBB\xBF")) return Utf8ToUtf16(bytes.substr(3));
-    // Decoded once: bytes that are not UTF-8 are Windows-1252.
+    // Decoded once: bytes that are not UTF-8 are Windows-1252. Returned by
+    // name, so that the decoded text is moved, not copied.
     std::u16string text;
-    return DecodeUtf8(bytes, InvalidBytes::Refuse, text) ? text : Windows1252ToUtf16(bytes);
+    if (!DecodeUtf8(bytes, InvalidBytes::Refuse, text)) return Windows1252ToUtf16(bytes);
+    return text;
 }
 
 }  // namespace rendalix::platform
