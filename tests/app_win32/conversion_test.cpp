@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "app_win32/resource.h"
 #include "dialog_test_support.h"
@@ -38,27 +39,25 @@ class ConversionTest : public DialogTest {
     }
 
     std::vector<std::string> ResultNames() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(results.path())) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
+        return rendalix::testing::NamesIn(results.path());
     }
 
     TempFolder templates;
     TempFolder results;
 };
 
+// The whole log of a run over the fixture's list.
+const std::u16string kLogOfTheList =
+    u"Converting polish report templates:\r\n"
+    u"invoice.ini: converted successfully\r\n"
+    u"notes.ini: skipped (not a polish RTF or HTML report template)\r\n"
+    u"----\r\n"
+    u"Conversion finished: 1 converted successfully, 1 skipped, 0 errors";
+
 TEST_F(ConversionTest, ConvertsTheListIntoTheResultFolderAndLogsEveryTemplate) {
     Click(IDC_CONVERT);
 
-    EXPECT_EQ(Text(IDC_CONVERSION_LOG),
-              u"Converting polish report templates:\r\n"
-              u"invoice.ini: converted successfully\r\n"
-              u"notes.ini: skipped (not a polish RTF or HTML report template)\r\n"
-              u"----\r\n"
-              u"Conversion finished: 1 converted successfully, 1 skipped, 0 errors");
+    EXPECT_EQ(Text(IDC_CONVERSION_LOG), kLogOfTheList);
     EXPECT_THAT(ResultNames(), ElementsAre("INVOICE.RTF", "logo.svg"));
     const std::string result = results.Read("INVOICE.RTF");
     EXPECT_THAT(result,
@@ -114,12 +113,7 @@ TEST_F(ConversionTest, ASecondConvertDuringTheRunIsRefused) {
     PostClick(IDC_CONVERT);
     Click(IDC_CONVERT);
     // One run: its log written once, its counts those of one run.
-    EXPECT_EQ(Text(IDC_CONVERSION_LOG),
-              u"Converting polish report templates:\r\n"
-              u"invoice.ini: converted successfully\r\n"
-              u"notes.ini: skipped (not a polish RTF or HTML report template)\r\n"
-              u"----\r\n"
-              u"Conversion finished: 1 converted successfully, 1 skipped, 0 errors");
+    EXPECT_EQ(Text(IDC_CONVERSION_LOG), kLogOfTheList);
 }
 
 TEST_F(ConversionTest, ClosingDuringTheRunEndsItAfterTheTemplateInProgress) {

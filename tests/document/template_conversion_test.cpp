@@ -24,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using description::BookmarkSectionMap;
 using description::DescriptionFile;
+using testing::NamesIn;
 using testing::TempFolder;
 using testing::U16;
 using testing::U8;
@@ -58,13 +59,7 @@ class TemplateConversion : public ::testing::Test {
     }
     TemplateResult Convert(std::string_view ini) const { return Convert(ini, ResultFolder()); }
 
-    std::vector<std::string> ResultNames() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(temp.path() / "out")) {
-            names.push_back(entry.path().filename().string());
-        }
-        return names;
-    }
+    std::vector<std::string> ResultNames() const { return NamesIn(temp.path() / "out"); }
 
     TempFolder temp;
     BookmarkSectionMap map{{u"PIC", {u"a=1", u"b=2"}}};

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace rendalix::platform::test {
 
-// The names in a native folder (hidden ones included), sorted.
-std::vector<std::string> NamesIn(const std::filesystem::path& folder);
+using testing::NamesIn;
 
 // The permission bits of a file, not following a link.
 mode_t ModeOf(const std::filesystem::path& path);

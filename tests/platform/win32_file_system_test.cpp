@@ -21,6 +21,7 @@ namespace rendalix::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::NamesIn;
 using testing::OpenedElsewhere;
 using testing::TempFolder;
 using testing::U16;
@@ -28,15 +29,6 @@ using testing::U8;
 
 std::wstring Wide(std::u16string_view path) {
     return std::wstring(path.begin(), path.end());
-}
-
-std::vector<std::string> NamesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 void SetReadOnly(const fs::path& path) {

@@ -26,18 +26,10 @@ namespace rendalix::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::NamesIn;
 using testing::OpenedElsewhere;
 using testing::TempFolder;
 using testing::TestLink;
-
-std::vector<std::string> NamesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::vector<std::string> TemporaryFilesIn(const fs::path& folder) {
     std::vector<std::string> names = NamesIn(folder);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rendalix::testing {
 
@@ -31,6 +32,9 @@ class TempFolder {
   private:
     std::filesystem::path path_;
 };
+
+// The names in a native folder (hidden ones included), sorted.
+std::vector<std::string> NamesIn(const std::filesystem::path& folder);
 
 // UTF-16 from a UTF-8 literal, for readable test tables.
 std::u16string U16(std::string_view utf8);
