@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 #include "platform/file_context_state.h"
 #include "platform/stale_temporaries.h"
@@ -39,6 +41,19 @@ bool FileContext::State::QueuedWorkMayChange(const NativeLookup& lookup) {
     const std::optional<FileIdentity> folder = FolderIdentity(lookup.path.parent_path());
     return folder && copies.MayChange(*folder, FoldName(lookup.path.filename().native()),
                                       lookup.found == NativeLookup::Found::AsWritten);
+}
+
+bool FileContext::State::Queue(const fs::path& target, std::function<void()> work,
+                               CopyQueue::Change change) {
+    if (!target.has_filename()) return false;
+    std::optional<FileIdentity> folder;
+    {
+        const std::lock_guard lock(mutex);
+        folder = FolderIdentity(target.parent_path());
+    }
+    if (!folder) return false;
+    copies.Add(std::move(work), *folder, FoldName(target.filename().native()), change);
+    return true;
 }
 
 std::optional<FileIdentity> FileContext::State::FolderIdentity(const fs::path& folder) {

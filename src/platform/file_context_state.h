@@ -1,6 +1,7 @@
 #pragma once
 // What a FileContext keeps in the POSIX home. For the platform layer only.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -43,6 +44,12 @@ struct FileContext::State {
     // Whether queued work may change what a look-up found. The caller holds
     // the mutex.
     bool QueuedWorkMayChange(const NativeLookup& lookup);
+
+    // Queues work that changes the file at the native path; false, with
+    // nothing queued, when the path's folder can't be found (the work then
+    // belongs done at once: it can change nothing there).
+    bool Queue(const std::filesystem::path& target, std::function<void()> work,
+               CopyQueue::Change change);
 
     // The identity of a folder ("" is the current one) the run has looked at,
     // asked once per run; nothing when it can't be found. The caller holds

@@ -320,50 +320,36 @@ bool FileContext::CopyFileIfAbsent(std::u16string_view source, std::u16string_vi
 void FileContext::CopyFileIfAbsentSoon(std::u16string_view source, std::u16string_view target) {
     if (source.empty() || target.empty()) return;
     fs::path targetPath;
-    std::optional<FileIdentity> folder;
     {
         const std::lock_guard lock(state_->mutex);
         targetPath = LookUpNativePathToCreate(state_->listings, target).path;
-        folder = state_->FolderIdentity(targetPath.parent_path());
-    }
-    if (!folder) {
-        // Without its folder there is nothing to copy into; made now, so
-        // that no call has to wonder about it.
-        CopyFileIfAbsent(source, target);
-        return;
     }
     State* context = state_.get();
-    state_->copies.Add([context, source = std::u16string(source),
-                        target = std::u16string(target)] { CopyNow(*context, source, target); },
-                       *folder, FoldName(targetPath.filename().native()));
+    const bool queued = state_->Queue(
+        targetPath,
+        [context, source = std::u16string(source), target = std::u16string(target)] {
+            CopyNow(*context, source, target);
+        },
+        CopyQueue::Change::Adds);
+    if (!queued) CopyFileIfAbsent(source, target);
 }
 
 PendingCommit FileContext::CommitSoon(StagedWrite write) {
     const fs::path target = write.impl_->target;
     const CopyQueue::Change change =
         write.impl_->targetFree ? CopyQueue::Change::Adds : CopyQueue::Change::MayReplace;
-    std::optional<FileIdentity> folder;
-    {
-        const std::lock_guard lock(state_->mutex);
-        folder = state_->FolderIdentity(target.parent_path());
-    }
     auto answer = std::make_shared<std::promise<bool>>();
     PendingCommit pending(answer->get_future());
-    if (!folder || !target.has_filename()) {
-        answer->set_value(write.Commit());
-        return pending;
-    }
     // Shared, as the queue keeps copyable work only.
     auto staged = std::make_shared<StagedWrite>(std::move(write));
-    state_->copies.Add(
-        [staged, answer] {
-            try {
-                answer->set_value(staged->Commit());
-            } catch (...) {
-                answer->set_exception(std::current_exception());
-            }
-        },
-        *folder, FoldName(target.filename().native()), change);
+    const auto commit = [staged, answer] {
+        try {
+            answer->set_value(staged->Commit());
+        } catch (...) {
+            answer->set_exception(std::current_exception());
+        }
+    };
+    if (!state_->Queue(target, commit, change)) commit();
     return pending;
 }
 
