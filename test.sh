@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: first a plain build,
 # a short fuzz run of every fuzz target, then the same tests built with the
-# address and undefined-behaviour sanitizers, the file and run tests with the
-# thread sanitizer, then the Windows build under Wine (RENDALIX_SKIP_WINDOWS=1
+# address and undefined-behaviour sanitizers, then the Windows build under Wine (RENDALIX_SKIP_WINDOWS=1
 # leaves that out).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -28,14 +27,6 @@ scripts/fuzz --smoke
 echo "== Sanitized build (address, undefined) =="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DRENDALIX_SANITIZE=ON -DRENDALIX_BUILD_BENCH=OFF
-
-echo "== Thread-sanitized file and run tests (the copying thread) =="
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRENDALIX_SANITIZE_THREADS=ON \
-  -DRENDALIX_BUILD_APP=OFF -DRENDALIX_BUILD_BENCH=OFF >/dev/null
-cmake --build build-tsan -j "$jobs" --target rendalix_platform_tests conversion_tests
-for program in rendalix_platform_tests conversion_tests; do
-  TSAN_OPTIONS=halt_on_error=1 "build-tsan/bin/$program" --gtest_brief=1
-done
 
 # Windows: the cross-built tests under Wine, and the same results as the
 # Linux build above.

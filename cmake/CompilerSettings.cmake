@@ -1,5 +1,5 @@
 # Interface targets that every target links: warnings for our own code, and
-# the sanitizers when RENDALIX_SANITIZE or RENDALIX_SANITIZE_THREADS is on.
+# the sanitizers when RENDALIX_SANITIZE is on.
 add_library(rendalix_warnings INTERFACE)
 target_compile_options(rendalix_warnings INTERFACE -Wall -Wextra -Wpedantic)
 
@@ -8,10 +8,6 @@ if(RENDALIX_SANITIZE OR RENDALIX_FUZZ)
   target_compile_options(rendalix_sanitizers INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(rendalix_sanitizers INTERFACE -fsanitize=address,undefined)
-elseif(RENDALIX_SANITIZE_THREADS)
-  # The run copies files on a second thread.
-  target_compile_options(rendalix_sanitizers INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
-  target_link_options(rendalix_sanitizers INTERFACE -fsanitize=thread)
 endif()
 
 add_library(rendalix_options INTERFACE)

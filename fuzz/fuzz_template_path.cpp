@@ -16,7 +16,6 @@
 
 #include "document/template_location.h"
 #include "fuzz_support.h"
-#include "platform/program_location.h"
 
 namespace {
 
@@ -77,9 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string descriptionPath = WideFromBytes(TakeUntil(input, '\n'));
     const std::u16string programPath = WideFromBytes(TakeUntil(input, '\n'));
 
-    const rendalix::platform::ScopedProgramPathOverride program(programPath);
     std::u16string resolved = value;
-    rendalix::document::ResolveTemplatePath(resolved, descriptionPath);
+    rendalix::document::ResolveTemplatePath(resolved, descriptionPath, programPath);
 
     if (value.empty()) Check(resolved.empty(), "an empty template path did not stay empty");
     const std::u16string upper = UpperCased(value);

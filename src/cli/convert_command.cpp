@@ -91,7 +91,8 @@ int CheckLogPrinted(std::ostream& out, std::ostream& err, int exitCode) {
     return kExitConversionError;
 }
 
-int Convert(const CommandLine& commandLine, std::ostream& out, std::ostream& err) {
+int Convert(const CommandLine& commandLine, std::ostream& out, std::ostream& err,
+            const conversion::RunOptions& options) {
     CollectedTemplates collected = CollectTemplates(commandLine.paths);
     if (collected.missing) {
         PrintUsageError(err,
@@ -104,7 +105,7 @@ int Convert(const CommandLine& commandLine, std::ostream& out, std::ostream& err
     }
     CliHost host(std::move(collected.templates),
                  commandLine.output.value_or(conversion::GetDefaultResultFolder()), out);
-    const conversion::RunStatus status = conversion::RunConversion(host);
+    const conversion::RunStatus status = conversion::RunConversion(host, options);
     host.FinishOutput();
     const bool failed = status == conversion::RunStatus::FolderNotCreated || host.m_nErrors > 0 ||
                         !collected.unlisted.empty();
@@ -114,7 +115,7 @@ int Convert(const CommandLine& commandLine, std::ostream& out, std::ostream& err
 }  // namespace
 
 int RunConvertCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                      std::ostream& err) {
+                      std::ostream& err, const conversion::RunOptions& options) {
     const CommandLine commandLine = ParseCommandLine(arguments);
     switch (commandLine.action) {
         case CommandAction::ShowHelp:
@@ -129,7 +130,7 @@ int RunConvertCommand(const std::vector<std::string>& arguments, std::ostream& o
         case CommandAction::Convert:
             break;
     }
-    return Convert(commandLine, out, err);
+    return Convert(commandLine, out, err, options);
 }
 
 }  // namespace rendalix::cli

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "conversion/conversion_run.h"
+
 namespace rendalix::cli {
 
 // Exit codes of rendalix-convert.
@@ -14,6 +16,6 @@ constexpr int kExitUsageError = 2;       // the arguments were wrong
 // Runs the command with the arguments after the program name; the log and
 // the help go to `out`, usage errors to `err`. Returns the exit code.
 int RunConvertCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                      std::ostream& err);
+                      std::ostream& err, const conversion::RunOptions& options = {});
 
 }  // namespace rendalix::cli

@@ -11,6 +11,8 @@
 
 namespace rendalix::conversion {
 
+class RunUnderWayGuard;
+
 class ConversionHost {
   public:
     virtual ~ConversionHost() = default;
@@ -37,9 +39,18 @@ class ConversionHost {
     // is closing).
     virtual bool StopRequested() const { return false; }
 
+    // True while a run works through this host's list: a front end that
+    // pumps messages during a run can be asked for another one, which
+    // RunConversion then refuses.
+    bool RunUnderWay() const { return m_runUnderWay; }
+
     std::int32_t m_nConverted = 0;
     std::int32_t m_nErrors = 0;
     std::int32_t m_nSkipped = 0;
+
+  private:
+    friend class RunUnderWayGuard;
+    bool m_runUnderWay = false;
 };
 
 }  // namespace rendalix::conversion

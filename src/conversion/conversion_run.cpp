@@ -1,6 +1,5 @@
 #include "conversion/conversion_run.h"
 
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -11,26 +10,27 @@
 #include "document/template_conversion.h"
 #include "platform/file_context.h"
 #include "platform/path.h"
+#include "platform/program_location.h"
 
 namespace rendalix::conversion {
+
+// Marks the host's run as under way for as long as it lives.
+class RunUnderWayGuard {
+  public:
+    explicit RunUnderWayGuard(ConversionHost& host) : host_(host) { host_.m_runUnderWay = true; }
+    ~RunUnderWayGuard() { host_.m_runUnderWay = false; }
+    RunUnderWayGuard(const RunUnderWayGuard&) = delete;
+    RunUnderWayGuard& operator=(const RunUnderWayGuard&) = delete;
+
+  private:
+    ConversionHost& host_;
+};
 
 namespace {
 
 using description::BookmarkSectionMap;
 using description::DescriptionFile;
 using document::TemplateOutcome;
-
-// Whether a run is under way on this thread. A front end that pumps messages
-// during a run can start another one from inside it; that one is refused.
-thread_local bool runUnderWay = false;
-
-class RunUnderWayGuard {
-  public:
-    RunUnderWayGuard() { runUnderWay = true; }
-    ~RunUnderWayGuard() { runUnderWay = false; }
-    RunUnderWayGuard(const RunUnderWayGuard&) = delete;
-    RunUnderWayGuard& operator=(const RunUnderWayGuard&) = delete;
-};
 
 std::u16string DecimalText(std::int32_t number) {
     const std::string digits = std::to_string(number);
@@ -59,45 +59,26 @@ void CountOutcome(ConversionHost& host, TemplateOutcome outcome) {
     }
 }
 
-// The log line of a template whose result file may still be getting its name
-// while the run reads the next one.
-class UnfinishedLine {
-  public:
-    void Await(document::StartedConversion conversion) { conversion_ = std::move(conversion); }
-
-    // Completes the line, if one is unfinished.
-    void Complete(ConversionHost& host) {
-        if (!conversion_) return;
-        const document::TemplateResult result = std::exchange(conversion_, std::nullopt)->Finish();
-        host.AppendToLog(result.text);
-        host.RepaintLog();
-        CountOutcome(host, result.outcome);
-    }
-
-  private:
-    std::optional<document::StartedConversion> conversion_;
-};
-
 // The map and the general properties text are the run's; the analysis
 // renews both for every template. The path is copied before the pump, which
-// may change the list. The last template's line is completed once this
-// one's description is read, before this one's line begins.
+// may change the list.
 void ConvertOneTemplate(ConversionHost& host, platform::FileContext& files, std::size_t index,
-                        const std::u16string& resultFolder, BookmarkSectionMap& map,
-                        std::u16string& generalProperties, document::RunSources& sources,
-                        UnfinishedLine& line) {
+                        document::RunSettings& run, BookmarkSectionMap& map,
+                        std::u16string& generalProperties) {
     const std::u16string descriptionPath = host.TemplateAt(index).second;
     // An entry added while messages were pumped is protected from here on.
-    if (const auto identity = files.IdentifyFile(descriptionPath)) sources.insert(*identity);
+    if (const auto identity = files.IdentifyFile(descriptionPath)) run.sources.insert(*identity);
     const DescriptionFile description = DescriptionFile::Load(files, descriptionPath);
     description::AnalyseDescriptionAndBookmarks(map, description, generalProperties);
 
-    line.Complete(host);
     WriteLogHeader(host, host.TemplateAt(index).first);
-    line.Await(document::StartTemplateConversion(files, map, generalProperties, description,
-                                                 resultFolder, sources));
+    const document::TemplateResult result =
+        document::ConvertTemplateDocument(files, run, map, generalProperties, description);
+    host.AppendToLog(result.text);
+    host.RepaintLog();
+    CountOutcome(host, result.outcome);
     // Skipped and failed templates get their static files too.
-    CopyStaticFiles(files, resultFolder, description);
+    CopyStaticFiles(files, run.resultFolder, description);
 }
 
 // The description files of the list: no result of the run may replace one,
@@ -122,9 +103,9 @@ void WriteSummary(ConversionHost& host) {
 
 }  // namespace
 
-RunStatus RunConversion(ConversionHost& host) {
-    if (runUnderWay) return RunStatus::RefusedWhileRunning;
-    const RunUnderWayGuard guard;
+RunStatus RunConversion(ConversionHost& host, const RunOptions& options) {
+    if (host.RunUnderWay()) return RunStatus::RefusedWhileRunning;
+    const RunUnderWayGuard guard(host);
 
     std::u16string resultFolder = host.ResultFolderText();
     host.SetLogText(u"Converting polish report templates:");
@@ -139,34 +120,23 @@ RunStatus RunConversion(ConversionHost& host) {
     host.m_nSkipped = 0;
 
     // The run's own view of the files, dropped with the run.
-    platform::FileContext files;
+    platform::FileContext files(options.files);
+    document::RunSettings run{std::move(resultFolder),
+                              options.programPath ? *options.programPath : platform::ProgramPath(),
+                              {}};
+    run.sources = DescriptionFilesOf(host, files);
     BookmarkSectionMap map;
     std::u16string generalProperties;
-    document::RunSources sources = DescriptionFilesOf(host, files);
-    RunStatus status = RunStatus::Finished;
-    UnfinishedLine line;
-    try {
-        // The list's length is asked anew every time: the pump may change it.
-        for (std::size_t i = 0; i < host.TemplateCount(); ++i) {
-            if (host.StopRequested()) {
-                status = RunStatus::Stopped;
-                break;
-            }
-            ConvertOneTemplate(host, files, i, resultFolder, map, generalProperties, sources, line);
+    // The list's length is asked anew every time: the pump may change it.
+    for (std::size_t i = 0; i < host.TemplateCount(); ++i) {
+        if (host.StopRequested()) {
+            WriteSummary(host);
+            return RunStatus::Stopped;
         }
-    } catch (...) {
-        // What the run has done stays in the log, as far as it can be told.
-        try {
-            line.Complete(host);
-        } catch (...) {
-        }
-        throw;
+        ConvertOneTemplate(host, files, i, run, map, generalProperties);
     }
-    line.Complete(host);
-    // The last template's files are there before the run says it's done.
-    files.FinishCopies();
     WriteSummary(host);
-    return status;
+    return RunStatus::Finished;
 }
 
 }  // namespace rendalix::conversion

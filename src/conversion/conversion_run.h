@@ -1,5 +1,9 @@
 #pragma once
+#include <optional>
+#include <string>
+
 #include "conversion/conversion_host.h"
+#include "platform/file_context.h"
 
 namespace rendalix::conversion {
 
@@ -10,7 +14,16 @@ enum class RunStatus {
     RefusedWhileRunning  // a run was already under way on this thread
 };
 
+// How a run treats its surroundings; the defaults are what a program wants.
+// Tests change the rest.
+struct RunOptions {
+    // The program beside which "Report\..." template documents are looked
+    // up; the running program when not given.
+    std::optional<std::u16string> programPath;
+    platform::FileContextOptions files;
+};
+
 // Converts every template of the host's list into its result folder.
-RunStatus RunConversion(ConversionHost& host);
+RunStatus RunConversion(ConversionHost& host, const RunOptions& options = {});
 
 }  // namespace rendalix::conversion

@@ -74,7 +74,7 @@ void CopyStaticFiles(platform::FileContext& files, std::u16string resultFolder,
         // The line's text stays inside; a linked folder on its way must too.
         const bool inSubfolder = platform::FindLastSeparator(line) != std::u16string_view::npos;
         if (inSubfolder && !files.LiesInsideFolder(target, resultFolder)) continue;
-        files.CopyFileIfAbsentSoon(ExistingSource(files, sourceFolder, line), target);
+        files.CopyFileIfAbsent(ExistingSource(files, sourceFolder, line), target);
     }
 }
 

@@ -103,11 +103,6 @@ std::u16string_view WithoutEnclosingQuotes(std::u16string_view value) {
 
 }  // namespace
 
-DescriptionFile DescriptionFile::Load(std::u16string_view path) {
-    platform::FileContext files;
-    return Load(files, path);
-}
-
 DescriptionFile DescriptionFile::Load(platform::FileContext& files, std::u16string_view path) {
     platform::FileContents contents;
     if (files.ReadRegularFile(path, contents) != platform::ReadStatus::Ok) {
@@ -229,20 +224,6 @@ std::u16string DescriptionFile::ReadKeyValue(std::u16string_view section,
         }
     }
     return {};
-}
-
-std::vector<std::u16string> ReadSectionNames(std::u16string_view path) {
-    return DescriptionFile::Load(path).ReadSectionNames();
-}
-
-std::vector<std::u16string> ReadSectionLines(std::u16string_view path,
-                                             std::u16string_view section) {
-    return DescriptionFile::Load(path).ReadSectionLines(section);
-}
-
-std::u16string ReadKeyValue(std::u16string_view path, std::u16string_view section,
-                            std::u16string_view key) {
-    return DescriptionFile::Load(path).ReadKeyValue(section, key);
 }
 
 std::u16string_view KeyValueInLines(const std::vector<std::u16string_view>& lines,

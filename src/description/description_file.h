@@ -17,10 +17,9 @@ class DescriptionFile {
   public:
     DescriptionFile() = default;
 
-    // Reads the file at the path. A file that is missing or can't be read
-    // (a folder, a FIFO, no access) reads as an empty file.
-    static DescriptionFile Load(std::u16string_view path);
-    // The same through a run's view of the files.
+    // Reads the file at the path through the run's files. A file that is
+    // missing or can't be read (a folder, a FIFO, no access) reads as an
+    // empty file.
     static DescriptionFile Load(platform::FileContext& files, std::u16string_view path);
     // Parses the bytes of a description file (any of the accepted encodings).
     static DescriptionFile FromBytes(std::string_view bytes, std::u16string path = {});
@@ -84,12 +83,6 @@ class DescriptionFile {
     std::unordered_map<std::u16string, std::size_t, FoldedNameHash, FoldedNameEqual>
         firstSectionByName_;
 };
-
-// The three reads by path, each reading the file anew.
-std::vector<std::u16string> ReadSectionNames(std::u16string_view path);
-std::vector<std::u16string> ReadSectionLines(std::u16string_view path, std::u16string_view section);
-std::u16string ReadKeyValue(std::u16string_view path, std::u16string_view section,
-                            std::u16string_view key);
 
 // The value of the first line of those whose key is `key` (case ignored), with
 // quotation marks that enclose the whole value removed; "" when none has it.

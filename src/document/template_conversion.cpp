@@ -57,38 +57,18 @@ bool WouldReplaceASource(const platform::StagedWrite& result, std::u16string_vie
 
 }  // namespace
 
-TemplateResult StartedConversion::Finish() {
-    if (commit_ && !std::exchange(commit_, std::nullopt)->Wait()) {
-        result_ = Failure(u"failed (error creating result template file ", resultPath_, u")");
-    }
-    return result_;
-}
-
-TemplateResult ConvertTemplateDocument(platform::FileContext& files,
+TemplateResult ConvertTemplateDocument(platform::FileContext& files, const RunSettings& run,
                                        const description::BookmarkSectionMap& map,
                                        const std::u16string& generalProperties,
-                                       const description::DescriptionFile& description,
-                                       const std::u16string& resultFolder,
-                                       const RunSources& runSources) {
-    return StartTemplateConversion(files, map, generalProperties, description, resultFolder,
-                                   runSources)
-        .Finish();
-}
-
-StartedConversion StartTemplateConversion(platform::FileContext& files,
-                                          const description::BookmarkSectionMap& map,
-                                          const std::u16string& generalProperties,
-                                          const description::DescriptionFile& description,
-                                          const std::u16string& resultFolder,
-                                          const RunSources& runSources) {
+                                       const description::DescriptionFile& description) {
     if (!IsPolishReportType(description.ReadKeyValue(u"General", u"ReportType"))) {
-        return StartedConversion(Result(TemplateOutcome::Skipped,
-                                        u"skipped (not a polish RTF or HTML report template)"));
+        return Result(TemplateOutcome::Skipped,
+                      u"skipped (not a polish RTF or HTML report template)");
     }
 
     const std::u16string templateValue = TemplateValue(description);
     std::u16string templatePath = templateValue;
-    ResolveTemplatePath(templatePath, description.Path());
+    ResolveTemplatePath(templatePath, description.Path(), run.programPath);
     const platform::PathParts parts = platform::SplitPath(templatePath);
     const DocumentKind kind = DocumentKindFromExtension(parts.extension);
 
@@ -98,19 +78,17 @@ StartedConversion StartTemplateConversion(platform::FileContext& files,
                                     : files.ReadRegularFile(templatePath, document);
     std::u16string documentPath = templatePath;
     if (read == platform::ReadStatus::NotOpened) {
-        if (const auto bytePath =
-                ResolveWindows1252TemplatePath(templateValue, description.Path())) {
+        if (const auto bytePath = ResolveWindows1252TemplatePath(templateValue, description.Path(),
+                                                                 run.programPath)) {
             read = files.ReadRegularFile(*bytePath, document);
             documentPath = *bytePath;
         }
     }
     if (read == platform::ReadStatus::NotOpened) {
-        return StartedConversion(
-            Failure(u"failed (template file ", templatePath, u" doesn't exist)"));
+        return Failure(u"failed (template file ", templatePath, u" doesn't exist)");
     }
     if (read == platform::ReadStatus::ReadError) {
-        return StartedConversion(
-            Failure(u"failed (error reading template file ", templatePath, u")"));
+        return Failure(u"failed (error reading template file ", templatePath, u")");
     }
 
     // Written piece by piece: joining would copy the whole document once more.
@@ -118,20 +96,20 @@ StartedConversion StartTemplateConversion(platform::FileContext& files,
         ConvertDocument(document.view(), kind, map, generalProperties);
 
     // The result folder is flat: the template's own folders are not kept.
-    const std::u16string resultPath = resultFolder + parts.fileName + parts.extension;
+    const std::u16string resultPath = run.resultFolder + parts.fileName + parts.extension;
     // Staged, checked, then committed: a document that changed while it was
     // read (or while its mapped bytes were written out) leaves no result.
     std::optional<platform::StagedWrite> result = files.Stage(resultPath, converted.Pieces());
     if (document.ChangedSinceRead()) {
-        return StartedConversion(
-            Failure(u"failed (error reading template file ", templatePath, u")"));
+        return Failure(u"failed (error reading template file ", templatePath, u")");
     }
     if (!result ||
-        WouldReplaceASource(*result, resultPath, documentPath, document, description, runSources)) {
-        return StartedConversion(
-            Failure(u"failed (error creating result template file ", resultPath, u")"));
+        WouldReplaceASource(*result, resultPath, documentPath, document, description,
+                            run.sources) ||
+        !result->Commit()) {
+        return Failure(u"failed (error creating result template file ", resultPath, u")");
     }
-    return StartedConversion(files.CommitSoon(std::move(*result)), resultPath);
+    return Result(TemplateOutcome::Converted, u"converted successfully");
 }
 
 }  // namespace rendalix::document

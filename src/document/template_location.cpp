@@ -1,7 +1,6 @@
 #include "document/template_location.h"
 
 #include "platform/path.h"
-#include "platform/program_location.h"
 #include "platform/text_encoding.h"
 
 namespace rendalix::document {
@@ -30,22 +29,23 @@ void UpperCaseAsciiLetters(std::u16string& text) {
     }
 }
 
-void ResolveTemplatePath(std::u16string& templatePath, std::u16string_view descriptionPath) {
+void ResolveTemplatePath(std::u16string& templatePath, std::u16string_view descriptionPath,
+                         std::u16string_view programPath) {
     UpperCaseAsciiLetters(templatePath);
     if (!StartsWithProgramFolderPrefix(templatePath)) {
         MakeAbsolutePath(descriptionPath, templatePath);
         return;
     }
-    const std::u16string programPath = platform::ProgramPath();
     // Without the program's path the value stays relative.
     if (!programPath.empty()) MakeAbsolutePath(programPath, templatePath);
 }
 
 std::optional<std::u16string> ResolveWindows1252TemplatePath(std::u16string_view value,
-                                                             std::u16string_view descriptionPath) {
+                                                             std::u16string_view descriptionPath,
+                                                             std::u16string_view programPath) {
     std::u16string path = platform::ToWindows1252ByteForm(value);
     if (path == value) return std::nullopt;
-    ResolveTemplatePath(path, descriptionPath);
+    ResolveTemplatePath(path, descriptionPath, programPath);
     return path;
 }
 

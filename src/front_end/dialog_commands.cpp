@@ -10,21 +10,15 @@ namespace {
 
 // A run under way, as the dialog knows and shows it: the flag set and
 // CONVERT! disabled from the start of the run to its end, on every way out.
-class RunUnderWayScope {
+// CONVERT! stays disabled for as long as one of these lives.
+class ConvertDisabled {
   public:
-    RunUnderWayScope(bool& flag, DialogView& view) : m_flag(flag), m_view(view) {
-        m_flag = true;
-        m_view.SetConvertEnabled(false);
-    }
-    ~RunUnderWayScope() {
-        m_flag = false;
-        m_view.SetConvertEnabled(true);
-    }
-    RunUnderWayScope(const RunUnderWayScope&) = delete;
-    RunUnderWayScope& operator=(const RunUnderWayScope&) = delete;
+    explicit ConvertDisabled(DialogView& view) : m_view(view) { m_view.SetConvertEnabled(false); }
+    ~ConvertDisabled() { m_view.SetConvertEnabled(true); }
+    ConvertDisabled(const ConvertDisabled&) = delete;
+    ConvertDisabled& operator=(const ConvertDisabled&) = delete;
 
   private:
-    bool& m_flag;
     DialogView& m_view;
 };
 
@@ -89,10 +83,10 @@ void DialogCommands::OnBrowseResultFolder() {
 // ---- Conversion run ----
 
 conversion::RunStatus DialogCommands::RunConversion() {
-    if (m_runUnderWay) return conversion::RunStatus::RefusedWhileRunning;
+    if (RunUnderWay()) return conversion::RunStatus::RefusedWhileRunning;
     conversion::RunStatus status;
     {
-        const RunUnderWayScope underWay(m_runUnderWay, m_view);
+        const ConvertDisabled disabled(m_view);
         status = conversion::RunConversion(*this);
     }
     if (std::exchange(m_closeRequested, false)) m_view.EndDialog();
@@ -100,7 +94,7 @@ conversion::RunStatus DialogCommands::RunConversion() {
 }
 
 bool DialogCommands::OnClose() {
-    if (!m_runUnderWay) return true;
+    if (!RunUnderWay()) return true;
     m_closeRequested = true;
     return false;
 }

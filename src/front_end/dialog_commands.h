@@ -57,7 +57,6 @@ class DialogCommands final : public conversion::ConversionHost {
     // A CONVERT! given while a run is under way is refused
     // (RefusedWhileRunning) and leaves the run and the log alone.
     conversion::RunStatus RunConversion();
-    bool RunUnderWay() const { return m_runUnderWay; }
 
     // The window is asked to close. True: it may close now. False: a run is
     // under way; it ends after the template in progress, so that nothing is
@@ -85,7 +84,6 @@ class DialogCommands final : public conversion::ConversionHost {
     DialogView& m_view;
     const std::u16string m_defaultResultFolder;
     std::u16string m_logText;
-    bool m_runUnderWay = false;
     bool m_closeRequested = false;
 };
 

@@ -66,24 +66,4 @@ void FileContents::KeepOrigin(std::unique_ptr<ReadOrigin> origin) {
     origin_ = std::move(origin);
 }
 
-namespace {
-
-std::function<void(const std::string&)>& AfterMappingHook() {
-    static std::function<void(const std::string&)> hook;
-    return hook;
-}
-
-}  // namespace
-
-ScopedAfterMappingHook::ScopedAfterMappingHook(std::function<void(const std::string&)> hook)
-    : previous_(std::exchange(AfterMappingHook(), std::move(hook))) {}
-
-ScopedAfterMappingHook::~ScopedAfterMappingHook() {
-    AfterMappingHook() = std::move(previous_);
-}
-
-void CallAfterMappingHook(const std::string& nativePath) {
-    if (AfterMappingHook()) AfterMappingHook()(nativePath);
-}
-
 }  // namespace rendalix::platform

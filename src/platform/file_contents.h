@@ -3,7 +3,6 @@
 // large ones are mapped, which spares copying tens of megabytes and the cost
 // of fresh memory for them.
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,22 +57,5 @@ class FileContents {
     std::unique_ptr<ReadOrigin> origin_;
     std::string_view view_;
 };
-
-// For tests: while one of these lives, its function is called with the
-// native path of every file just after it has been mapped, so that a test can
-// change the file under the mapping.
-class ScopedAfterMappingHook {
-  public:
-    explicit ScopedAfterMappingHook(std::function<void(const std::string&)> hook);
-    ~ScopedAfterMappingHook();
-    ScopedAfterMappingHook(const ScopedAfterMappingHook&) = delete;
-    ScopedAfterMappingHook& operator=(const ScopedAfterMappingHook&) = delete;
-
-  private:
-    std::function<void(const std::string&)> previous_;
-};
-
-// The hook in place, if any (see ScopedAfterMappingHook).
-void CallAfterMappingHook(const std::string& nativePath);
 
 }  // namespace rendalix::platform

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 #include "platform/file_context.h"
@@ -193,11 +192,11 @@ std::u16string FromNativePath(const fs::path& path) {
 }
 
 bool FileContext::PathExists(std::u16string_view path) {
-    return !path.empty() && ExistsNative(state_->LookUpAfterQueuedCopies(path).path.native());
+    return !path.empty() && ExistsNative(LookUpNativePath(state_->listings, path).path.native());
 }
 
 bool PathExists(std::u16string_view path) {
-    return FileContext().PathExists(path);
+    return !path.empty() && ExistsNative(NativeString(path));
 }
 
 bool IsFolder(std::u16string_view path) {
@@ -239,15 +238,8 @@ std::vector<FolderEntry> ListFolder(std::u16string_view folder, bool* listed) {
 
 bool FileContext::LiesInsideFolder(std::u16string_view path, std::u16string_view folder) {
     if (path.empty() || folder.empty()) return false;
-    // Copies add no folders, so the queued ones can't change the answer.
-    fs::path pathFolder;
-    fs::path nativeFolder;
-    {
-        const std::lock_guard lock(state_->mutex);
-        pathFolder = LookUpNativePath(state_->listings, path).path.parent_path();
-        nativeFolder = LookUpNativePath(state_->listings, folder).path;
-    }
-    const fs::path realFolder = RealPath(nativeFolder);
+    const fs::path pathFolder = LookUpNativePath(state_->listings, path).path.parent_path();
+    const fs::path realFolder = RealPath(LookUpNativePath(state_->listings, folder).path);
     const fs::path realPathFolder = RealPath(pathFolder.empty() ? fs::path(".") : pathFolder);
     if (realFolder.empty() || realPathFolder.empty()) return false;
     const std::string& inner = realPathFolder.native();
@@ -255,10 +247,6 @@ bool FileContext::LiesInsideFolder(std::u16string_view path, std::u16string_view
     if (inner == outer) return true;
     const std::string outerWithSlash = outer.ends_with('/') ? outer : outer + '/';
     return inner.starts_with(outerWithSlash);
-}
-
-bool LiesInsideFolder(std::u16string_view path, std::u16string_view folder) {
-    return FileContext().LiesInsideFolder(path, folder);
 }
 
 }  // namespace rendalix::platform

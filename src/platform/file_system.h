@@ -36,30 +36,16 @@ enum class ReadStatus {
     ReadError,  // opened, but its bytes could not all be read
 };
 
-// Reads a whole regular file. A folder, FIFO or device reads as NotOpened and
-// never blocks.
-ReadStatus ReadRegularFile(std::u16string_view path, std::string& bytes);
-
-// The same, mapping a large file instead of copying it (see FileContents).
-ReadStatus ReadRegularFile(std::u16string_view path, FileContents& contents);
-
 // Creates one folder. True when it was created or a folder already stands there.
 bool CreateFolder(std::u16string_view path);
 
 // A file written in two steps, so that the caller can check its sources
-// between them: Stage writes every byte to a file that is not yet to be seen
-// under the target's name (a temporary file in the target's folder), Commit
-// then puts it in the target's place in one step, replacing what stands
-// there. Dropped without Commit, it leaves nothing behind.
+// between them: FileContext::Stage writes every byte to a file that is not
+// yet to be seen under the target's name (a temporary file in the target's
+// folder), Commit then puts it in the target's place in one step, replacing
+// what stands there. Dropped without Commit, it leaves nothing behind.
 class StagedWrite {
   public:
-    // Writes the pieces one after the other, as if joined. Nothing, leaving
-    // nothing behind, when the folder is missing, the target is not a regular
-    // file (a link is refused too, never followed), an existing target has
-    // no write permission in its mode bits, or any write fails.
-    static std::optional<StagedWrite> Stage(std::u16string_view path,
-                                            const std::vector<std::string_view>& pieces);
-
     ~StagedWrite();
     StagedWrite(StagedWrite&& other) noexcept;
     StagedWrite& operator=(StagedWrite&&) = delete;
@@ -82,26 +68,6 @@ class StagedWrite {
     explicit StagedWrite(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };
-
-// Writes a file whole or not at all: Stage, then Commit at once.
-bool WriteFileWhole(std::u16string_view path, std::string_view bytes);
-bool WriteFileWhole(std::u16string_view path, const std::vector<std::string_view>& pieces);
-
-// The file a path leads to (links followed); nothing when there is none.
-std::optional<FileIdentity> IdentifyFile(std::u16string_view path);
-
-// True when the path's folder exists and lies in the folder or below it once
-// the links of both have been resolved, so that a file written at the path
-// lands in the folder's real place. The path's last part is not resolved.
-bool LiesInsideFolder(std::u16string_view path, std::u16string_view folder);
-
-// The functions above and below that look paths up ignoring case, read,
-// stage or copy each act as a run of their own (see file_context.h); a
-// conversion run goes through its FileContext instead.
-
-// Copies a regular file to a target that must not exist yet. Never replaces an
-// existing target and creates no folder; a failed copy leaves no partial target.
-bool CopyFileIfAbsent(std::u16string_view source, std::u16string_view target);
 
 struct FolderEntry {
     std::u16string name;      // the entry's name

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <optional>
 #include <vector>
@@ -105,7 +104,7 @@ ReadStatus OpenForWholeRead(FileContext::State& context, std::u16string_view pat
                             posix::FileDescriptor& file, struct stat& status,
                             std::string& nativePath) {
     if (path.empty()) return ReadStatus::NotOpened;
-    const NativeLookup lookup = context.LookUpAfterQueuedCopies(path);
+    const NativeLookup lookup = LookUpNativePath(context.listings, path);
     if (lookup.found == NativeLookup::Found::Missing) return ReadStatus::NotOpened;
     file = posix::OpenRegularFileForReading(lookup.path, status,
                                             lookup.linkStatus ? &*lookup.linkStatus : nullptr);
@@ -116,10 +115,6 @@ ReadStatus OpenForWholeRead(FileContext::State& context, std::u16string_view pat
 }
 
 }  // namespace
-
-ReadStatus ReadRegularFile(std::u16string_view path, FileContents& contents) {
-    return FileContext().ReadRegularFile(path, contents);
-}
 
 ReadStatus FileContext::ReadRegularFile(std::u16string_view path, FileContents& contents) {
     contents = FileContents();
@@ -141,7 +136,7 @@ ReadStatus FileContext::ReadRegularFile(std::u16string_view path, FileContents& 
         struct stat status;
         if (mapped && fstat(fd, &status) == 0 &&
             static_cast<std::size_t>(status.st_size) == sizeAtOpen) {
-            CallAfterMappingHook(nativePath);
+            if (state_->options.afterMapping) state_->options.afterMapping(nativePath);
             contents = std::move(*mapped);
             contents.KeepOrigin(std::move(origin));
             return ReadStatus::Ok;
@@ -181,26 +176,17 @@ struct StagedWrite::Impl {
     std::shared_ptr<FileContext::State> context;
 };
 
-std::optional<StagedWrite> StagedWrite::Stage(std::u16string_view path,
-                                              const std::vector<std::string_view>& pieces) {
-    return FileContext().Stage(path, pieces);
-}
-
 std::optional<StagedWrite> FileContext::Stage(std::u16string_view path,
                                               const std::vector<std::string_view>& pieces) {
     if (path.empty()) return std::nullopt;
-    // Written while copies may still be under way: the new file has no name
-    // until Commit, which waits for them.
-    const std::optional<WriteTarget> target = CheckWriteTarget(
-        state_->LookUpAfterQueuedCopies(path, FileContext::State::LookUpFor::Creating));
+    const std::optional<WriteTarget> target =
+        CheckWriteTarget(LookUpNativePathToCreate(state_->listings, path));
     if (!target) return std::nullopt;
     const fs::path folder = target->path.parent_path();
-    {
-        // Temporary files left by killed runs go before this run adds its own.
-        const std::lock_guard lock(state_->mutex);
-        state_->SweepOnce(folder.empty() ? fs::path(".") : folder);
-    }
-    std::optional<StagedFile> staged = StagedFile::Create(folder, kNewFileMode);
+    // Temporary files left by killed runs go before this run adds its own.
+    state_->SweepOnce(folder.empty() ? fs::path(".") : folder);
+    std::optional<StagedFile> staged =
+        StagedFile::Create(folder, kNewFileMode, state_->options.namedTemporariesOnly);
     if (!staged) return std::nullopt;
     if (target->previousMode && fchmod(staged->fd(), *target->previousMode) != 0) {
         return std::nullopt;
@@ -227,25 +213,19 @@ std::optional<FileIdentity> StagedWrite::TargetIdentity() const {
 bool StagedWrite::Commit() {
     Impl& staged = *impl_;
     FileContext::State& context = *staged.context;
-    context.copies.Finish();
     // Linked in where the target is still free, which never replaces.
     // Something that has come to stand there since the run looked is left as
     // it is: it was not checked against the run's sources.
     const bool published = staged.targetFree ? staged.file.PublishAsNew(staged.target)
                                              : staged.file.PublishReplacing(staged.target);
     if (!published) return false;
-    const std::lock_guard lock(context.mutex);
     context.listings.NoteNewEntry(staged.target);
     return true;
 }
 
-std::optional<FileIdentity> IdentifyFile(std::u16string_view path) {
-    return FileContext().IdentifyFile(path);
-}
-
 std::optional<FileIdentity> FileContext::IdentifyFile(std::u16string_view path) {
     if (path.empty()) return std::nullopt;
-    const NativeLookup lookup = state_->LookUpAfterQueuedCopies(path);
+    const NativeLookup lookup = LookUpNativePath(state_->listings, path);
     if (lookup.found == NativeLookup::Found::Missing) return std::nullopt;
     // What the look-up saw of a file that is no link is what it leads to.
     struct stat status;
@@ -258,21 +238,10 @@ std::optional<FileIdentity> FileContext::IdentifyFile(std::u16string_view path) 
                         static_cast<std::uint64_t>(status.st_ino)};
 }
 
-bool CopyFileIfAbsent(std::u16string_view source, std::u16string_view target) {
-    return FileContext().CopyFileIfAbsent(source, target);
-}
-
-namespace {
-
-// The copy itself, on whichever thread makes it; the context's mutex is held
-// only while its listings and sweeps are used.
-bool CopyNow(FileContext::State& context, std::u16string_view source, std::u16string_view target) {
+bool FileContext::CopyFileIfAbsent(std::u16string_view source, std::u16string_view target) {
     if (source.empty() || target.empty()) return false;
-    NativeLookup sourceLookup;
-    {
-        const std::lock_guard lock(context.mutex);
-        sourceLookup = LookUpNativePath(context.listings, source);
-    }
+    State& context = *state_;
+    const NativeLookup sourceLookup = LookUpNativePath(context.listings, source);
     if (sourceLookup.found == NativeLookup::Found::Missing) return false;
     struct stat sourceStatus;
     const posix::FileDescriptor from = posix::OpenRegularFileForReading(
@@ -281,22 +250,16 @@ bool CopyNow(FileContext::State& context, std::u16string_view source, std::u16st
     if (!from.isOpen()) return false;
 
     // Never replaced: a name taken in between makes the final link fail.
-    NativeLookup targetLookup;
-    {
-        const std::lock_guard lock(context.mutex);
-        targetLookup = LookUpNativePathToCreate(context.listings, target);
-    }
+    const NativeLookup targetLookup = LookUpNativePathToCreate(context.listings, target);
     const fs::path& targetPath = targetLookup.path;
     if (!targetPath.has_filename() || targetLookup.found != NativeLookup::Found::Missing) {
         return false;
     }
     const fs::path folder = targetPath.parent_path();
-    {
-        const std::lock_guard lock(context.mutex);
-        context.SweepOnce(folder.empty() ? fs::path(".") : folder);
-    }
+    context.SweepOnce(folder.empty() ? fs::path(".") : folder);
     // The copy gets the source's permissions, as far as the umask allows.
-    std::optional<StagedFile> staged = StagedFile::Create(folder, sourceStatus.st_mode & 0777);
+    std::optional<StagedFile> staged = StagedFile::Create(folder, sourceStatus.st_mode & 0777,
+                                                          context.options.namedTemporariesOnly);
     if (!staged) return false;
     std::size_t copied = 0;
     if (!posix::CopyToEnd(from.get(), staged->fd(), static_cast<std::size_t>(sourceStatus.st_size),
@@ -305,52 +268,8 @@ bool CopyNow(FileContext::State& context, std::u16string_view source, std::u16st
         !staged->PublishAsNew(targetPath)) {
         return false;
     }
-    const std::lock_guard lock(context.mutex);
     context.listings.NoteNewEntry(targetPath);
     return true;
-}
-
-}  // namespace
-
-bool FileContext::CopyFileIfAbsent(std::u16string_view source, std::u16string_view target) {
-    state_->copies.Finish();
-    return CopyNow(*state_, source, target);
-}
-
-void FileContext::CopyFileIfAbsentSoon(std::u16string_view source, std::u16string_view target) {
-    if (source.empty() || target.empty()) return;
-    fs::path targetPath;
-    {
-        const std::lock_guard lock(state_->mutex);
-        targetPath = LookUpNativePathToCreate(state_->listings, target).path;
-    }
-    State* context = state_.get();
-    const bool queued = state_->Queue(
-        targetPath,
-        [context, source = std::u16string(source), target = std::u16string(target)] {
-            CopyNow(*context, source, target);
-        },
-        CopyQueue::Change::Adds);
-    if (!queued) CopyFileIfAbsent(source, target);
-}
-
-PendingCommit FileContext::CommitSoon(StagedWrite write) {
-    const fs::path target = write.impl_->target;
-    const CopyQueue::Change change =
-        write.impl_->targetFree ? CopyQueue::Change::Adds : CopyQueue::Change::MayReplace;
-    auto answer = std::make_shared<std::promise<bool>>();
-    PendingCommit pending(answer->get_future());
-    // Shared, as the queue keeps copyable work only.
-    auto staged = std::make_shared<StagedWrite>(std::move(write));
-    const auto commit = [staged, answer] {
-        try {
-            answer->set_value(staged->Commit());
-        } catch (...) {
-            answer->set_exception(std::current_exception());
-        }
-    };
-    if (!state_->Queue(target, commit, change)) commit();
-    return pending;
 }
 
 }  // namespace rendalix::platform

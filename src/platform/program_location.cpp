@@ -13,11 +13,6 @@ namespace rendalix::platform {
 
 namespace {
 
-std::optional<std::u16string>& ProgramPathOverride() {
-    static std::optional<std::u16string> override;
-    return override;
-}
-
 std::u16string ReadOwnExecutableLink() {
     std::string buffer(256, '\0');
     for (;;) {
@@ -45,15 +40,7 @@ std::string_view WithoutTrailingSlashes(std::string_view path) {
 }  // namespace
 
 std::u16string ProgramPath() {
-    if (const std::optional<std::u16string>& override = ProgramPathOverride()) return *override;
     return ReadOwnExecutableLink();
-}
-
-ScopedProgramPathOverride::ScopedProgramPathOverride(std::u16string path)
-    : previous_(std::exchange(ProgramPathOverride(), std::move(path))) {}
-
-ScopedProgramPathOverride::~ScopedProgramPathOverride() {
-    ProgramPathOverride() = std::move(previous_);
 }
 
 std::u16string UserDataFolder() {

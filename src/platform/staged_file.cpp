@@ -21,19 +21,10 @@ namespace {
 
 constexpr int kNameAttempts = 100;
 
-bool& NamedStagingOnly() {
-    static bool namedOnly = false;
-    return namedOnly;
-}
-
 // An unnamed file can only be linked into a folder through its /proc entry.
 bool ProcFileDescriptorsAvailable() {
     static const bool available = access("/proc/self/fd", X_OK) == 0;
     return available;
-}
-
-bool UnnamedFilesAllowed() {
-    return !NamedStagingOnly() && ProcFileDescriptorsAvailable();
 }
 
 std::string ProcPathOf(int fd) {
@@ -77,9 +68,9 @@ bool NameLeadsTo(const fs::path& name, int fd) {
 
 }  // namespace
 
-std::optional<StagedFile> StagedFile::Create(const fs::path& folder, mode_t mode) {
+std::optional<StagedFile> StagedFile::Create(const fs::path& folder, mode_t mode, bool namedOnly) {
     const fs::path where = FolderOrCurrent(folder);
-    if (UnnamedFilesAllowed()) {
+    if (!namedOnly && ProcFileDescriptorsAvailable()) {
         posix::FileDescriptor file(open(where.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
         if (file.isOpen()) return StagedFile(std::move(file), {}, where, {}, -1);
         // Not every file system supports O_TMPFILE; a named file does the same job.
@@ -198,13 +189,6 @@ void StagedFile::RemoveTemporaryName() {
     temporaryName_.clear();
     UnregisterTemporaryName(std::exchange(registration_, -1));
     lock_.Close();
-}
-
-ScopedNamedStagingOnly::ScopedNamedStagingOnly()
-    : previous_(std::exchange(NamedStagingOnly(), true)) {}
-
-ScopedNamedStagingOnly::~ScopedNamedStagingOnly() {
-    NamedStagingOnly() = previous_;
 }
 
 }  // namespace rendalix::platform

@@ -14,9 +14,11 @@ class StagedFile {
   public:
     // Starts a file in the folder, created with the mode (the umask applies).
     // It is unnamed where the file system allows that (O_TMPFILE), else it
-    // has a unique hidden name in the folder, locked while it has that name.
-    // Nothing when the folder can't take a new file.
-    static std::optional<StagedFile> Create(const std::filesystem::path& folder, mode_t mode);
+    // has a unique hidden name in the folder, locked while it has that name
+    // (always, when `namedOnly`). Nothing when the folder can't take a new
+    // file.
+    static std::optional<StagedFile> Create(const std::filesystem::path& folder, mode_t mode,
+                                            bool namedOnly = false);
 
     ~StagedFile();
     StagedFile(StagedFile&& other) noexcept;
@@ -52,19 +54,6 @@ class StagedFile {
     std::filesystem::path folder_;
     std::filesystem::path temporaryName_;  // empty while the file is unnamed
     int registration_ = -1;                // of temporaryName_, for removal on a signal
-};
-
-// Makes StagedFile use named temporary files while it lives, as on a file
-// system without O_TMPFILE (for tests).
-class ScopedNamedStagingOnly {
-  public:
-    ScopedNamedStagingOnly();
-    ~ScopedNamedStagingOnly();
-    ScopedNamedStagingOnly(const ScopedNamedStagingOnly&) = delete;
-    ScopedNamedStagingOnly& operator=(const ScopedNamedStagingOnly&) = delete;
-
-  private:
-    bool previous_;
 };
 
 }  // namespace rendalix::platform

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "cli/convert_command.h"
-#include "platform/staged_file.h"
 
 int main(int argc, char** argv) {
-    const rendalix::platform::ScopedNamedStagingOnly namedOnly;
+    rendalix::conversion::RunOptions options;
+    options.files.namedTemporariesOnly = true;
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return rendalix::cli::RunConvertCommand(arguments, std::cout, std::cerr);
+    return rendalix::cli::RunConvertCommand(arguments, std::cout, std::cerr, options);
 }

@@ -77,10 +77,11 @@ TEST(ChangingDocument, ADocumentChangedWhileConvertedIsAReadingFailure) {
         host.resultFolder = root.u16("result");
         host.templates = {{u"big.ini", root.u16("templates/big.ini")},
                           {u"good.ini", root.u16("templates/good.ini")}};
-        {
-            const platform::ScopedAfterMappingHook changeIt(change.apply);
-            conversion::RunConversion(host);
-        }
+        conversion::RunOptions options;
+        options.files.afterMapping = [&](const std::filesystem::path& path) {
+            change.apply(path.native());
+        };
+        conversion::RunConversion(host, options);
 
         EXPECT_EQ(U8(host.log),
                   "Converting polish report templates:\r\nbig.ini: failed (error reading template "

@@ -2,17 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "conversion/test_host.h"
 #include "platform/path.h"
-#ifndef _WIN32
-#include "platform/copy_queue.h"
-#endif
 #include "support/temp_folder.h"
 
 namespace rendalix::testing {
@@ -232,14 +227,9 @@ TEST_F(ConversionRunTest, EveryOutcomeIsCountedAndStillGetsItsStaticFiles) {
     }
 }
 
-// Static files are copied while the run goes on with the next template (on
-// POSIX systems; here each copy is held back a while): a later template still
-// finds what an earlier one copied, as if each were done before the next.
+// The run's view of a folder holds what the run itself copied there: a
+// later template finds an earlier one's static file, in any letter case.
 TEST_F(ConversionRunTest, ALaterTemplateFindsWhatAnEarlierOneCopied) {
-#ifndef _WIN32
-    const platform::ScopedQueuedCopyHook slowCopies(
-        [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
-#endif
     const std::string document = "{\\rtf1 {\\*\\bkmkstart B}x{\\*\\bkmkend B}}";
     temp.Write("templates/shared/second.rtf", document);
     // The second template lives in the result folder and names its document

@@ -17,6 +17,12 @@ namespace {
 namespace fs = std::filesystem;
 using description::DescriptionFile;
 
+// Reads as a run of its own would.
+DescriptionFile LoadDescription(std::u16string_view path) {
+    platform::FileContext files;
+    return DescriptionFile::Load(files, path);
+}
+
 // Copies as a run of its own would.
 void CopyStaticFiles(std::u16string resultFolder, const DescriptionFile& description) {
     platform::FileContext files;
@@ -41,7 +47,7 @@ class StaticFilesTest : public ::testing::Test {
         std::string ini = "[General]\r\nReportType=PolishRTF\r\n[StaticFiles]\r\n";
         for (const std::string& line : lines) ini += line + "\r\n";
         temp.Write("templates/t.ini", ini);
-        return DescriptionFile::Load(temp.u16("templates/t.ini"));
+        return LoadDescription(temp.u16("templates/t.ini"));
     }
 
     TempFolder temp;
@@ -136,7 +142,7 @@ TEST_F(StaticFilesTest, NothingToCopy) {
     const std::vector<Case> cases = {
         {"empty section", temp.u16("result/"), Description({})},
         {"missing description file", temp.u16("result/"),
-         DescriptionFile::Load(temp.u16("templates/none.ini"))},
+         LoadDescription(temp.u16("templates/none.ini"))},
         {"empty result folder text", u"", Description({"a.txt"})},
         {"description made without a path", temp.u16("result/"),
          DescriptionFile::FromText(u"[StaticFiles]\r\na.txt\r\n")},

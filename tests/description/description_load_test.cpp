@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "description/description_file.h"
+#include "platform/file_context.h"
 #include "support/temp_folder.h"
 
 namespace rendalix::description {
@@ -13,18 +14,21 @@ namespace {
 using Lines = std::vector<std::u16string>;
 using testing::TempFolder;
 
+// A description read as a run of its own reads it.
+DescriptionFile LoadDescription(std::u16string_view path) {
+    platform::FileContext files;
+    return DescriptionFile::Load(files, path);
+}
+
 // Whatever is asked of it, an unreadable description reads as an empty file.
 void ExpectReadsAsEmpty(std::u16string_view path) {
-    const DescriptionFile file = DescriptionFile::Load(path);
+    const DescriptionFile file = LoadDescription(path);
     EXPECT_EQ(file.Path(), path);
     EXPECT_EQ(file.ReadSectionNames(), Lines{});
     for (const char16_t* section : {u"General", u"FileNames", u"StaticFiles", u"Picture0"}) {
         EXPECT_EQ(file.ReadSectionLines(section), Lines{});
     }
     EXPECT_EQ(file.ReadKeyValue(u"General", u"ReportType"), u"");
-    EXPECT_EQ(ReadSectionNames(path), Lines{});
-    EXPECT_EQ(ReadSectionLines(path, u"General"), Lines{});
-    EXPECT_EQ(ReadKeyValue(path, u"General", u"ReportType"), u"");
 }
 
 TEST(DescriptionLoad, MissingFileReadsAsEmpty) {
@@ -46,7 +50,7 @@ TEST(DescriptionLoad, RealFileIsReadAndDecoded) {
                "[FileNames]\r\nTemplateRTF=\"d\xE9j\xE0.rtf\"\r\n[StaticFiles]\r\nlogo.bmp\r\n");
     const std::u16string path = temp.u16("tpl.ini");
 
-    const DescriptionFile file = DescriptionFile::Load(path);
+    const DescriptionFile file = LoadDescription(path);
 
     EXPECT_EQ(file.Path(), path);
     EXPECT_EQ(file.ReadSectionNames(), (Lines{u"General", u"FileNames", u"StaticFiles"}));
@@ -59,15 +63,15 @@ TEST(DescriptionLoad, FreeFunctionsReadTheFileAnewEachCall) {
     TempFolder temp;
     const std::u16string path = temp.u16("tpl.ini");
     temp.Write("tpl.ini", "[Bm]\nold=1\n");
-    EXPECT_EQ(ReadSectionNames(path), Lines{u"Bm"});
-    EXPECT_EQ(ReadSectionLines(path, u"Bm"), Lines{u"old=1"});
-    EXPECT_EQ(ReadKeyValue(path, u"Bm", u"old"), u"1");
+    EXPECT_EQ(LoadDescription(path).ReadSectionNames(), Lines{u"Bm"});
+    EXPECT_EQ(LoadDescription(path).ReadSectionLines(u"Bm"), Lines{u"old=1"});
+    EXPECT_EQ(LoadDescription(path).ReadKeyValue(u"Bm", u"old"), u"1");
 
     temp.Write("tpl.ini", "[Other]\nnew='2'\n");
-    EXPECT_EQ(ReadSectionNames(path), Lines{u"Other"});
-    EXPECT_EQ(ReadSectionLines(path, u"Bm"), Lines{});
-    EXPECT_EQ(ReadSectionLines(path, u"other"), Lines{u"new='2'"});
-    EXPECT_EQ(ReadKeyValue(path, u"Other", u"new"), u"2");
+    EXPECT_EQ(LoadDescription(path).ReadSectionNames(), Lines{u"Other"});
+    EXPECT_EQ(LoadDescription(path).ReadSectionLines(u"Bm"), Lines{});
+    EXPECT_EQ(LoadDescription(path).ReadSectionLines(u"other"), Lines{u"new='2'"});
+    EXPECT_EQ(LoadDescription(path).ReadKeyValue(u"Other", u"new"), u"2");
 }
 
 }  // namespace

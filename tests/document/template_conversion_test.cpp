@@ -16,6 +16,7 @@
 #ifndef _WIN32
 #include "platform/read_origin.h"
 #endif
+#include "support/one_shot_files.h"
 #include "support/temp_folder.h"
 
 namespace rendalix::document {
@@ -48,14 +49,13 @@ class TemplateConversion : public ::testing::Test {
     // Writes the description file and converts it into the result folder.
     TemplateResult Convert(std::string_view ini, const std::u16string& resultFolder) const {
         temp.Write("desc.ini", ini);
-        platform::FileContext files;
-        RunSources sources;
+        platform::FileContext files(fileOptions);
+        RunSettings run{resultFolder, programPath, {}};
         if (const auto identity = files.IdentifyFile(temp.u16("desc.ini"))) {
-            sources.insert(*identity);
+            run.sources.insert(*identity);
         }
-        return ConvertTemplateDocument(files, map, u"[g;]",
-                                       DescriptionFile::Load(temp.u16("desc.ini")), resultFolder,
-                                       sources);
+        return ConvertTemplateDocument(files, run, map, u"[g;]",
+                                       DescriptionFile::Load(files, temp.u16("desc.ini")));
     }
     TemplateResult Convert(std::string_view ini) const { return Convert(ini, ResultFolder()); }
 
@@ -63,6 +63,8 @@ class TemplateConversion : public ::testing::Test {
 
     TempFolder temp;
     BookmarkSectionMap map{{u"PIC", {u"a=1", u"b=2"}}};
+    std::u16string programPath;
+    platform::FileContextOptions fileOptions;
 };
 
 void ExpectResult(const TemplateResult& result, TemplateOutcome outcome,
@@ -143,7 +145,7 @@ TEST_F(TemplateConversion, OtherExtensionGetsOnlyTheGeneralPropertiesText) {
 }
 
 TEST_F(TemplateConversion, TemplateFromTheProgramsReportFolder) {
-    platform::ScopedProgramPathOverride program{temp.u16("bin/rendalix")};
+    programPath = temp.u16("bin/rendalix");
     temp.Write("bin/report/t.rtf", "{x}");
     ExpectResult(Convert(Ini("ReportType=PolishRTF", "TemplateRTF=Report\\t.rtf")),
                  TemplateOutcome::Converted, u"converted successfully");
@@ -188,8 +190,9 @@ TEST_F(TemplateConversion, ADocumentCutShortWhileConvertingIsAReadingFailure) {
                                                platform::LaterChangesShowIn(status.st_ctim));) {
         usleep(2000);
     }
-    const platform::ScopedAfterMappingHook cutShort(
-        [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 1024 * 1024), 0); });
+    fileOptions.afterMapping = [](const fs::path& path) {
+        ASSERT_EQ(truncate(path.c_str(), 1024 * 1024), 0);
+    };
     ExpectResult(Convert(Ini("ReportType=PolishRTF", "TemplateRTF=doc.rtf")),
                  TemplateOutcome::Failed,
                  u"failed (error reading template file " + temp.u16("DOC.RTF") + u")");

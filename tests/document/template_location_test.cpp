@@ -22,10 +22,10 @@ struct LocationCase {
     std::u16string expected;
 };
 
-void ExpectResolved(const LocationCase& c) {
+void ExpectResolved(const LocationCase& c, std::u16string_view programPath = kProgramPath) {
     SCOPED_TRACE(c.what);
     std::u16string path = c.value;
-    ResolveTemplatePath(path, c.descriptionPath);
+    ResolveTemplatePath(path, c.descriptionPath, programPath);
     EXPECT_EQ(U8(path), U8(c.expected));
 }
 
@@ -63,18 +63,16 @@ TEST(TemplateLocation, ResolvesAgainstTheProgramOrTheDescriptionFolder) {
         {"no length limit", longName + u".rtf", d,
          u"/data/templates/" + std::u16string(300, u'N') + u".RTF"},
     };
-    platform::ScopedProgramPathOverride program{std::u16string(kProgramPath)};
     for (const LocationCase& c : cases) ExpectResolved(c);
 }
 
 TEST(TemplateLocation, ReportValueStaysRelativeWithoutTheProgramPath) {
-    platform::ScopedProgramPathOverride noProgram{u""};
     const std::u16string d(kDescriptionPath);
     const LocationCase cases[] = {
         {"Report\\ value", u"Report\\a.rtf", d, u"REPORT\\A.RTF"},
         {"other values still resolve", u"a.rtf", d, u"/data/templates/A.RTF"},
     };
-    for (const LocationCase& c : cases) ExpectResolved(c);
+    for (const LocationCase& c : cases) ExpectResolved(c, u"");
 }
 
 TEST(TemplateLocation, MakeAbsolutePathKeepsTheLetterCase) {

@@ -11,6 +11,7 @@
 #include "platform/file_system.h"
 #include "platform/posix_file.h"
 #include "platform/read_origin.h"
+#include "support/one_shot_files.h"
 #include "support/temp_folder.h"
 
 namespace rendalix::platform {

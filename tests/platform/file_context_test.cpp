@@ -7,18 +7,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "platform/copy_queue.h"
 #include "platform/file_system.h"
 #include "platform/staged_file.h"
 #include "platform_test_helpers.h"
+#include "support/one_shot_files.h"
 #include "support/temp_folder.h"
 
 namespace rendalix::platform {
@@ -64,10 +61,8 @@ TEST(PlatformFileContextTest, ARunSeesItsOwnWritesInAnyCase) {
     for (const bool namedStaging : {false, true}) {
         SCOPED_TRACE(namedStaging ? "named staging" : "unnamed staging");
         TempFolder temp;
-        std::optional<ScopedNamedStagingOnly> namedOnly;
-        if (namedStaging) namedOnly.emplace();
         temp.Write("source.bin", "static");
-        FileContext files;
+        FileContext files(NamedTemporaries(namedStaging));
         EXPECT_FALSE(files.PathExists(temp.u16("RESULT-0.RTF")));  // the folder is listed
 
         Names expected = {"Copied.bin", "source.bin"};
@@ -157,10 +152,8 @@ TEST(PlatformFileContextTest, LeavesATargetThatAppearedAfterTheRunFoundItFree) {
     for (const bool namedStaging : {false, true}) {
         for (const Case& row : cases) {
             SCOPED_TRACE(std::string(row.name) + (namedStaging ? ", named staging" : ""));
-            std::optional<ScopedNamedStagingOnly> namedOnly;
-            if (namedStaging) namedOnly.emplace();
             TempFolder temp;
-            FileContext files;
+            FileContext files(NamedTemporaries(namedStaging));
             std::optional<StagedWrite> staged = files.Stage(temp.u16("out.rtf"), {"ours"});
             ASSERT_TRUE(staged);
             row.place(temp);
@@ -176,95 +169,6 @@ TEST(PlatformFileContextTest, LeavesATargetThatAppearedAfterTheRunFoundItFree) {
             }
         }
     }
-}
-
-// Copies queued with CopyFileIfAbsentSoon are made on another thread, here
-// held back a while before each one: every later call must still answer as
-// if they had been made when asked for.
-TEST(PlatformFileContextTest, LaterCallsFindTheQueuedCopiesMade) {
-    struct Case {
-        const char* name;
-        // What the run does once "in/logo.txt" is queued for "out/logo.txt";
-        // the test then waits for the copies and finds `expected` there.
-        std::function<void(FileContext& files, const TempFolder& temp)> then;
-        std::string expected = "logo";
-    };
-    const Case cases[] = {
-        {"reads it in another case",
-         [](FileContext& files, const TempFolder& temp) {
-             EXPECT_EQ(Read(files, temp, "out/LOGO.TXT"), "logo");
-         }},
-        {"finds it there",
-         [](FileContext& files, const TempFolder& temp) {
-             EXPECT_TRUE(files.PathExists(temp.u16("out/Logo.txt")));
-             EXPECT_TRUE(files.IdentifyFile(temp.u16("out/logo.TXT")));
-         }},
-        {"replaces it with a write in another case",
-         [](FileContext& files, const TempFolder& temp) {
-             EXPECT_TRUE(Write(files, temp, "out/LOGO.txt", "result"));
-         },
-         "result"},
-        {"copies nothing over it",
-         [](FileContext& files, const TempFolder& temp) {
-             files.CopyFileIfAbsentSoon(temp.u16("in/other.txt"), temp.u16("out/LOGO.TXT"));
-         }},
-        {"commits a write over it, after it",
-         [](FileContext& files, const TempFolder& temp) {
-             std::optional<StagedWrite> staged = files.Stage(temp.u16("out/logo.txt"), {"result"});
-             ASSERT_TRUE(staged);
-             EXPECT_TRUE(files.CommitSoon(std::move(*staged)).Wait());
-         },
-         "result"},
-    };
-    const ScopedQueuedCopyHook slowCopies(
-        [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.name);
-        TempFolder temp;
-        temp.Write("in/logo.txt", "logo");
-        temp.Write("in/other.txt", "other");
-        temp.MakeFolder("out");
-        {
-            FileContext files;
-            files.CopyFileIfAbsentSoon(temp.u16("in/logo.txt"), temp.u16("out/logo.txt"));
-            row.then(files, temp);
-            files.FinishCopies();
-        }
-        EXPECT_EQ(test::NamesIn(temp.path() / "out"), Names({"logo.txt"}));
-        EXPECT_EQ(temp.Read("out/logo.txt"), row.expected);
-    }
-}
-
-// A file that a queued commit replaces is read as the commit leaves it, even
-// by its name as written.
-TEST(PlatformFileContextTest, ReadsWhatAQueuedCommitReplaces) {
-    const ScopedQueuedCopyHook slowWork(
-        [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
-    TempFolder temp;
-    temp.Write("out/Result.txt", "old");
-    FileContext files;
-    std::optional<StagedWrite> staged = files.Stage(temp.u16("out/Result.txt"), {"new"});
-    ASSERT_TRUE(staged);
-    PendingCommit commit = files.CommitSoon(std::move(*staged));
-    EXPECT_EQ(Read(files, temp, "out/Result.txt"), "new");
-    EXPECT_TRUE(commit.Wait());
-}
-
-// A commit asked for after a copy of the same name waits its turn, and the
-// copy it then finds there is not replaced, as the run was told when staging.
-TEST(PlatformFileContextTest, ACommitSoonComesAfterTheCopiesAskedForBefore) {
-    const ScopedQueuedCopyHook slowCopies(
-        [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
-    TempFolder temp;
-    temp.Write("in/logo.txt", "logo");
-    temp.MakeFolder("out");
-    FileContext files;
-    std::optional<StagedWrite> staged = files.Stage(temp.u16("out/Result.txt"), {"result"});
-    ASSERT_TRUE(staged);
-    files.CopyFileIfAbsentSoon(temp.u16("in/logo.txt"), temp.u16("out/Result.txt"));
-    PendingCommit commit = files.CommitSoon(std::move(*staged));
-    EXPECT_FALSE(commit.Wait());
-    EXPECT_EQ(temp.Read("out/Result.txt"), "logo");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/text_encoding.h"
 #include "platform_test_helpers.h"
+#include "support/one_shot_files.h"
 #include "support/temp_folder.h"
 
 namespace rendalix::platform {

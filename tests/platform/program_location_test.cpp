@@ -21,21 +21,6 @@ TEST(PlatformProgramPathTest, IsTheRunningExecutable) {
     EXPECT_TRUE(U8(path).ends_with("/rendalix_platform_tests")) << U8(path);
 }
 
-TEST(PlatformProgramPathTest, OverridesNestAndRestore) {
-    const std::u16string real = ProgramPath();
-    {
-        const ScopedProgramPathOverride outer(u"C:\\Program Files\\Rendalix\\rendalix.exe");
-        EXPECT_EQ(ProgramPath(), u"C:\\Program Files\\Rendalix\\rendalix.exe");
-        {
-            // An empty override stands for a program path that can't be found out.
-            const ScopedProgramPathOverride inner(u"");
-            EXPECT_EQ(ProgramPath(), u"");
-        }
-        EXPECT_EQ(ProgramPath(), u"C:\\Program Files\\Rendalix\\rendalix.exe");
-    }
-    EXPECT_EQ(ProgramPath(), real);
-}
-
 TEST(PlatformUserDataFolderTest, FollowsXdgDataHomeThenHome) {
     struct Case {
         const char* name;

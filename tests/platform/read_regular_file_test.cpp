@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "support/one_shot_files.h"
 #include "support/temp_folder.h"
 
 namespace rendalix::platform {

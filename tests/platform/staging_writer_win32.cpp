@@ -8,13 +8,13 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "support/one_shot_files.h"
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 2) return 2;
     const std::u16string folder(argv[1], argv[1] + std::wcslen(argv[1]));
     const std::optional<rendalix::platform::StagedWrite> staged =
-        rendalix::platform::StagedWrite::Stage(folder + u"\\RESULT.RTF",
-                                               {"staged, never committed"});
+        rendalix::platform::StageWrite(folder + u"\\RESULT.RTF", {"staged, never committed"});
     if (!staged) return 1;
     Sleep(INFINITE);
     return 0;

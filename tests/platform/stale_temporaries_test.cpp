@@ -18,6 +18,7 @@
 #include "platform/posix_file.h"
 #include "platform/staged_file.h"
 #include "platform_test_helpers.h"
+#include "support/one_shot_files.h"
 #include "support/temp_folder.h"
 
 namespace rendalix::platform {
@@ -72,9 +73,8 @@ TEST(PlatformStaleTemporariesTest, RemovesOnlyUnlockedRegularFilesOfOurNames) {
 TEST(PlatformStaleTemporariesTest, KeepsTheTemporaryFileOfAWriteInProgress) {
     const TempFolder folder;
     folder.Write("RESULT.RTF", "old result");
-    const ScopedNamedStagingOnly namedOnly;
     std::optional<StagedWrite> staged =
-        StagedWrite::Stage(folder.u16("RESULT.RTF"), {"new result"});
+        StageWrite(folder.u16("RESULT.RTF"), {"new result"}, NamedTemporaries());
     ASSERT_TRUE(staged);
     ASSERT_EQ(test::NamesIn(folder.path()).size(), 2u);
 

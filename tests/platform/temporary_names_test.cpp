@@ -11,6 +11,7 @@
 #include "platform/file_system.h"
 #include "platform/staged_file.h"
 #include "platform_test_helpers.h"
+#include "support/one_shot_files.h"
 #include "support/temp_folder.h"
 
 namespace rendalix::platform {
@@ -36,9 +37,8 @@ pid_t StageInChildAndWait(const TempFolder& folder, int& readyPipe) {
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
-        const ScopedNamedStagingOnly namedOnly;
         std::optional<StagedWrite> staged =
-            StagedWrite::Stage(folder.u16("RESULT.RTF"), {"bytes of a result"});
+            StageWrite(folder.u16("RESULT.RTF"), {"bytes of a result"}, NamedTemporaries());
         const char ready = staged ? 'y' : 'n';
         if (write(fds[1], &ready, 1) != 1) _exit(3);
         for (;;) pause();

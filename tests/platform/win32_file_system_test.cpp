@@ -14,6 +14,7 @@
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "platform/program_location.h"
+#include "support/one_shot_files.h"
 #include "support/temp_folder.h"
 #include "support/win32_opened_elsewhere.h"
 
@@ -63,7 +64,7 @@ TEST(Win32ResultWriteTest, RefusedTargetsKeepTheirBytesAndLeaveNothingBehind) {
     EXPECT_FALSE(WriteFileWhole(temp.u16("out/FOLDER.RTF"), "new"));
     EXPECT_FALSE(WriteFileWhole(temp.u16("missing/X.RTF"), "new"));
     // A staged write dropped without its commit leaves nothing.
-    EXPECT_TRUE(StagedWrite::Stage(temp.u16("out/DROPPED.RTF"), {"x"}).has_value());
+    EXPECT_TRUE(StageWrite(temp.u16("out/DROPPED.RTF"), {"x"}).has_value());
 
     EXPECT_EQ(temp.Read("out/READONLY.RTF"), "kept");
     EXPECT_EQ(temp.Read("out/LOCKED.RTF"), "locked");
@@ -78,8 +79,8 @@ TEST(Win32ResultWriteTest, StagedUntilCommittedAndTellsWhatItReplaces) {
     const std::optional<FileIdentity> old = IdentifyFile(temp.u16("out/r.rtf"));
     ASSERT_TRUE(old.has_value());
 
-    std::optional<StagedWrite> replacing = StagedWrite::Stage(temp.u16("out/R.RTF"), {"new"});
-    std::optional<StagedWrite> fresh = StagedWrite::Stage(temp.u16("out/NEW.RTF"), {"fresh"});
+    std::optional<StagedWrite> replacing = StageWrite(temp.u16("out/R.RTF"), {"new"});
+    std::optional<StagedWrite> fresh = StageWrite(temp.u16("out/NEW.RTF"), {"fresh"});
     ASSERT_TRUE(replacing && fresh);
     EXPECT_EQ(temp.Read("out/R.RTF"), "old");
     EXPECT_EQ(replacing->TargetIdentity(), old);

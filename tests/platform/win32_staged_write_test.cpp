@@ -18,6 +18,7 @@
 #include "platform/file_system.h"
 #include "platform/program_location.h"
 #include "platform/stale_temporaries.h"
+#include "support/one_shot_files.h"
 #include "support/temp_folder.h"
 #include "support/win32_opened_elsewhere.h"
 #include "support/win32_test_link.h"
@@ -91,7 +92,7 @@ bool TemporaryFileAppears(const fs::path& folder) {
 TEST(Win32StagedWriteTest, TheTemporaryFileIsHeldFromStageToCommit) {
     TempFolder temp;
     temp.Write("out/R.RTF", "old");
-    std::optional<StagedWrite> staged = StagedWrite::Stage(temp.u16("out/R.RTF"), {"new"});
+    std::optional<StagedWrite> staged = StageWrite(temp.u16("out/R.RTF"), {"new"});
     ASSERT_TRUE(staged.has_value());
     const std::vector<std::string> temporary = TemporaryFilesIn(temp.path() / "out");
     ASSERT_EQ(temporary.size(), 1u);
@@ -116,7 +117,7 @@ TEST(Win32StaleTemporariesTest, RemovesOnlyTemporaryFilesThatNobodyHolds) {
     TempFolder temp;
     temp.MakeFolder("out");
     // A write in progress (its Stage sweeps the folder while it is empty).
-    std::optional<StagedWrite> live = StagedWrite::Stage(temp.u16("out/LIVE.RTF"), {"live"});
+    std::optional<StagedWrite> live = StageWrite(temp.u16("out/LIVE.RTF"), {"live"});
     ASSERT_TRUE(live.has_value());
     const std::vector<std::string> liveTemporary = TemporaryFilesIn(temp.path() / "out");
     ASSERT_EQ(liveTemporary.size(), 1u);

@@ -11,6 +11,7 @@
 #include "platform/file_system.h"
 #include "platform/staged_file.h"
 #include "platform_test_helpers.h"
+#include "support/one_shot_files.h"
 #include "support/temp_folder.h"
 
 namespace rendalix::platform {
@@ -32,16 +33,26 @@ std::string StagingName(const ::testing::TestParamInfo<Staging>& info) {
     return info.param == Staging::Unnamed ? "Unnamed" : "Named";
 }
 
+// The file calls below, staged the way the parameter says.
 class StagingTest : public ::testing::TestWithParam<Staging> {
   protected:
-    StagingTest() {
-        if (GetParam() == Staging::Named) namedOnly_.emplace();
+    FileContextOptions Options() const { return NamedTemporaries(GetParam() == Staging::Named); }
+    bool WriteFileWhole(std::u16string_view path, std::string_view bytes) const {
+        return platform::WriteFileWhole(path, bytes, Options());
+    }
+    bool WriteFileWhole(std::u16string_view path,
+                        const std::vector<std::string_view>& pieces) const {
+        return platform::WriteFileWhole(path, pieces, Options());
+    }
+    std::optional<StagedWrite> StageWrite(std::u16string_view path,
+                                          const std::vector<std::string_view>& pieces) const {
+        return platform::StageWrite(path, pieces, Options());
+    }
+    bool CopyFileIfAbsent(std::u16string_view source, std::u16string_view target) const {
+        return platform::CopyFileIfAbsent(source, target, Options());
     }
 
     TempFolder temp_;
-
-  private:
-    std::optional<ScopedNamedStagingOnly> namedOnly_;
 };
 
 using WriteFileWholeTest = StagingTest;
@@ -220,9 +231,8 @@ TEST_P(WriteFileWholeTest, AStagedWriteShowsOnlyWhenCommitted) {
     temp_.Write("existing.rtf", "old");
     const std::vector<std::string_view> pieces{"new ", "bytes"};
     {
-        std::optional<StagedWrite> replacing =
-            StagedWrite::Stage(temp_.u16("EXISTING.RTF"), pieces);
-        std::optional<StagedWrite> creating = StagedWrite::Stage(temp_.u16("new.rtf"), pieces);
+        std::optional<StagedWrite> replacing = StageWrite(temp_.u16("EXISTING.RTF"), pieces);
+        std::optional<StagedWrite> creating = StageWrite(temp_.u16("new.rtf"), pieces);
         ASSERT_TRUE(replacing && creating);
         EXPECT_EQ(replacing->TargetIdentity(), IdentifyFile(temp_.u16("existing.rtf")));
         EXPECT_EQ(creating->TargetIdentity(), std::nullopt);
@@ -231,7 +241,7 @@ TEST_P(WriteFileWholeTest, AStagedWriteShowsOnlyWhenCommitted) {
     }
     EXPECT_EQ(test::NamesIn(temp_.path()), Names{"existing.rtf"});
 
-    std::optional<StagedWrite> staged = StagedWrite::Stage(temp_.u16("new.rtf"), pieces);
+    std::optional<StagedWrite> staged = StageWrite(temp_.u16("new.rtf"), pieces);
     ASSERT_TRUE(staged);
     ASSERT_TRUE(staged->Commit());
     EXPECT_EQ(temp_.Read("new.rtf"), "new bytes");

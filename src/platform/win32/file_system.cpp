@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "platform/file_context.h"
 #include "platform/path.h"
 #include "platform/win32/read_origin.h"
 #include "platform/win32/win32_handle.h"
@@ -96,11 +97,15 @@ std::vector<FolderEntry> ListFolder(std::u16string_view folder, bool* listed) {
     return result;
 }
 
-std::optional<FileIdentity> IdentifyFile(std::u16string_view path) {
+bool FileContext::PathExists(std::u16string_view path) {
+    return platform::PathExists(path);
+}
+
+std::optional<FileIdentity> FileContext::IdentifyFile(std::u16string_view path) {
     return win32::IdentifyExtendedPath(ExtendedLengthPath(path));
 }
 
-bool LiesInsideFolder(std::u16string_view path, std::u16string_view folder) {
+bool FileContext::LiesInsideFolder(std::u16string_view path, std::u16string_view folder) {
     if (path.empty() || folder.empty()) return false;
     const std::wstring pathFolder = win32::FolderOf(ExtendedLengthPath(path));
     std::wstring inner = win32::FinalPathOf(pathFolder);

@@ -8,8 +8,10 @@
 #include <utility>
 
 #include "platform/file_contents.h"
+#include "platform/file_context.h"
 #include "platform/file_system.h"
 #include "platform/stale_temporaries.h"
+#include "platform/win32/file_context_state.h"
 #include "platform/win32/held_temporary_file.h"
 #include "platform/win32/read_origin.h"
 #include "platform/win32/win32_handle.h"
@@ -94,7 +96,7 @@ void RemoveTemporaryFile(const std::wstring& path) {
 
 }  // namespace
 
-ReadStatus ReadRegularFile(std::u16string_view path, FileContents& contents) {
+ReadStatus FileContext::ReadRegularFile(std::u16string_view path, FileContents& contents) {
     contents = FileContents();
     if (path.empty()) return ReadStatus::NotOpened;
     const std::wstring native = ExtendedLengthPath(path);
@@ -123,12 +125,14 @@ struct StagedWrite::Impl {
     std::wstring target;
 };
 
-std::optional<StagedWrite> StagedWrite::Stage(std::u16string_view path,
+std::optional<StagedWrite> FileContext::Stage(std::u16string_view path,
                                               const std::vector<std::string_view>& pieces) {
     if (path.empty()) return std::nullopt;
     std::wstring target = ExtendedLengthPath(path);
-    if (target.empty() || !MayWriteAt(target)) return std::nullopt;
+    if (target.empty()) return std::nullopt;
     const std::wstring folder = win32::FolderOf(target);
+    state_->SweepOnce(folder);
+    if (!MayWriteAt(target)) return std::nullopt;
     std::optional<win32::HeldTemporaryFile> file = win32::HeldTemporaryFile::Create(folder);
     if (!file) return std::nullopt;
     for (const std::string_view piece : pieces) {
@@ -156,11 +160,12 @@ bool StagedWrite::Commit() {
     return impl_->file.RenameTo(impl_->target, true);
 }
 
-bool CopyFileIfAbsent(std::u16string_view source, std::u16string_view target) {
+bool FileContext::CopyFileIfAbsent(std::u16string_view source, std::u16string_view target) {
     if (source.empty() || target.empty()) return false;
     const std::wstring from = ExtendedLengthPath(source);
     const std::wstring to = ExtendedLengthPath(target);
     if (from.empty() || to.empty()) return false;
+    state_->SweepOnce(win32::FolderOf(to));
     const DWORD attributes = GetFileAttributesW(from.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return false;

@@ -14,11 +14,6 @@ namespace rendalix::platform {
 
 namespace {
 
-std::optional<std::u16string>& ProgramPathOverride() {
-    static std::optional<std::u16string> override;
-    return override;
-}
-
 std::u16string OwnModulePath() {
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
@@ -37,15 +32,7 @@ std::u16string OwnModulePath() {
 }  // namespace
 
 std::u16string ProgramPath() {
-    if (const std::optional<std::u16string>& override = ProgramPathOverride()) return *override;
     return OwnModulePath();
-}
-
-ScopedProgramPathOverride::ScopedProgramPathOverride(std::u16string path)
-    : previous_(std::exchange(ProgramPathOverride(), std::move(path))) {}
-
-ScopedProgramPathOverride::~ScopedProgramPathOverride() {
-    ProgramPathOverride() = std::move(previous_);
 }
 
 std::u16string UserDataFolder() {
