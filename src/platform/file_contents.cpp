@@ -2,11 +2,13 @@
 
 #include <utility>
 
-#include "platform/mapped_range.h"
+// Each home has its own read origin and mapping.
 #ifdef _WIN32
+#include "platform/win32/mapped_range.h"
 #include "platform/win32/read_origin.h"
 #else
-#include "platform/read_origin.h"
+#include "platform/posix/mapped_range.h"
+#include "platform/posix/read_origin.h"
 #endif
 
 namespace rendalix::platform {

@@ -12,7 +12,7 @@
 #include "conversion/test_host.h"
 #include "conversion/tree_snapshot.h"
 #include "platform/file_contents.h"
-#include "platform/read_origin.h"
+#include "platform/posix/read_origin.h"
 #include "support/temp_folder.h"
 
 namespace rendalix::testing {

@@ -14,7 +14,7 @@
 #include "platform/file_system.h"
 #include "platform/program_location.h"
 #ifndef _WIN32
-#include "platform/read_origin.h"
+#include "platform/posix/read_origin.h"
 #endif
 #include "support/one_shot_files.h"
 #include "support/temp_folder.h"

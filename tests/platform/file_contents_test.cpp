@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "platform/file_system.h"
-#include "platform/posix_file.h"
-#include "platform/read_origin.h"
+#include "platform/posix/posix_file.h"
+#include "platform/posix/read_origin.h"
 #include "support/one_shot_files.h"
 #include "support/temp_folder.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "platform/staged_file.h"
+#include "platform/posix/staged_file.h"
 #include "platform_test_helpers.h"
 #include "support/one_shot_files.h"
 #include "support/temp_folder.h"

@@ -15,8 +15,8 @@
 
 #include "platform/file_context.h"
 #include "platform/file_system.h"
-#include "platform/posix_file.h"
-#include "platform/staged_file.h"
+#include "platform/posix/posix_file.h"
+#include "platform/posix/staged_file.h"
 #include "platform_test_helpers.h"
 #include "support/one_shot_files.h"
 #include "support/temp_folder.h"

@@ -1,4 +1,4 @@
-#include "platform/mapped_range.h"
+#include "platform/posix/mapped_range.h"
 
 #include <signal.h>
 #include <sys/mman.h>
@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 
 namespace rendalix::platform {
 
@@ -25,7 +24,6 @@ constexpr int kSlotCount = 64;
 Slot g_slots[kSlotCount];
 
 struct sigaction g_previousAction;
-std::once_flag g_handlerInstalled;
 bool g_handlerReady = false;
 
 std::uintptr_t PageSize() {
@@ -85,7 +83,7 @@ int TakeSlot() {
 
 std::unique_ptr<MappedRange> MappedRange::Map(int fd, std::size_t size) {
     if (size == 0) return nullptr;
-    std::call_once(g_handlerInstalled, &InstallHandler);
+    [[maybe_unused]] static const bool installed = (InstallHandler(), true);
     if (!g_handlerReady) return nullptr;
     const int slot = TakeSlot();
     if (slot < 0) return nullptr;

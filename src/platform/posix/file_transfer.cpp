@@ -13,12 +13,12 @@
 
 #include "platform/file_contents.h"
 #include "platform/file_context.h"
-#include "platform/file_context_state.h"
 #include "platform/file_system.h"
-#include "platform/native_lookup.h"
-#include "platform/posix_file.h"
-#include "platform/read_origin.h"
-#include "platform/staged_file.h"
+#include "platform/posix/file_context_state.h"
+#include "platform/posix/native_lookup.h"
+#include "platform/posix/posix_file.h"
+#include "platform/posix/read_origin.h"
+#include "platform/posix/staged_file.h"
 
 namespace rendalix::platform {
 

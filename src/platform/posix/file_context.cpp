@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/file_context_state.h"
+#include "platform/posix/file_context_state.h"
 #include "platform/stale_temporaries.h"
 
 namespace rendalix::platform {

@@ -1,4 +1,4 @@
-#include "platform/folder_listings.h"
+#include "platform/posix/folder_listings.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

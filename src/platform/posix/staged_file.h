@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/posix_file.h"
+#include "platform/posix/posix_file.h"
 
 namespace rendalix::platform {
 

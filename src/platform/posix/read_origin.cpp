@@ -1,4 +1,4 @@
-#include "platform/read_origin.h"
+#include "platform/posix/read_origin.h"
 
 #include <time.h>
 #include <unistd.h>

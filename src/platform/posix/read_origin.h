@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/file_identity.h"
-#include "platform/posix_file.h"
+#include "platform/posix/posix_file.h"
 
 namespace rendalix::platform {
 

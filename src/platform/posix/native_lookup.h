@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/folder_listings.h"
+#include "platform/posix/folder_listings.h"
 
 namespace rendalix::platform {
 

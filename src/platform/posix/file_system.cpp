@@ -9,10 +9,10 @@
 #include <optional>
 
 #include "platform/file_context.h"
-#include "platform/file_context_state.h"
-#include "platform/folder_listings.h"
-#include "platform/native_lookup.h"
 #include "platform/path.h"
+#include "platform/posix/file_context_state.h"
+#include "platform/posix/folder_listings.h"
+#include "platform/posix/native_lookup.h"
 #include "platform/text_encoding.h"
 
 namespace rendalix::platform {

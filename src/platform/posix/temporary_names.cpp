@@ -1,4 +1,4 @@
-#include "platform/temporary_names.h"
+#include "platform/posix/temporary_names.h"
 
 #include <limits.h>
 #include <pthread.h>
@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <mutex>
 
 namespace rendalix::platform {
 
@@ -27,8 +26,6 @@ struct Slot {
 
 constexpr int kSlotCount = 16;
 Slot g_slots[kSlotCount];
-
-std::once_flag g_handlerInstalled;
 
 void RemoveTemporaryFilesAndEnd(int signal) {
     for (Slot& slot : g_slots) {
@@ -79,7 +76,7 @@ TerminationSignalsHeld::~TerminationSignalsHeld() {
 }
 
 int RegisterTemporaryName(const std::filesystem::path& path) {
-    std::call_once(g_handlerInstalled, &InstallHandler);
+    [[maybe_unused]] static const bool installed = (InstallHandler(), true);
     const std::string& native = path.native();
     if (native.size() >= PATH_MAX) return -1;
     for (int i = 0; i < kSlotCount; ++i) {

@@ -1,4 +1,4 @@
-#include "platform/staged_file.h"
+#include "platform/posix/staged_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/posix/temporary_names.h"
 #include "platform/stale_temporaries.h"
-#include "platform/temporary_names.h"
 
 namespace rendalix::platform {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix_file.h"
+#include "platform/posix/posix_file.h"
 
 namespace rendalix::platform {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/file_context.h"
-#include "platform/folder_listings.h"
+#include "platform/posix/folder_listings.h"
 
 namespace rendalix::platform {
 
