@@ -1,6 +1,7 @@
 // rendalix-convert stopped by SIGINT, SIGTERM or SIGHUP while it writes a
-// result under a named temporary file: it ends by that signal and leaves no
-// temporary file behind, only whole results.
+// result, a result that replaces an older one, or a static file under a
+// named temporary file: it ends by that signal and leaves no temporary file
+// behind, only whole files.
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "conversion/tree_snapshot.h"
@@ -59,23 +61,40 @@ bool HoldsATemporaryFile(const fs::path& folder) {
     return found;
 }
 
-class SignalCleanupTest : public ::testing::TestWithParam<int> {
+// What the run writes when the signal comes.
+enum class Writes { NewResults, ResultsReplacingOlderOnes, StaticFiles };
+
+struct Scenario {
+    Writes writes;
+    int signal;
+};
+
+// Two large templates that convert, and two that are skipped but bring a
+// large static file each.
+class SignalCleanupTest : public ::testing::TestWithParam<Scenario> {
   protected:
     static void SetUpTestSuite() {
         library_ = std::make_unique<TempFolder>();
         sizes_ = std::make_unique<std::map<std::string, std::size_t>>();
+        const std::string bulk(kDocumentSize, 'x');
         for (int number = 0; number < kTemplateCount; ++number) {
             const std::string name = "large" + std::to_string(number);
-            library_->Write("templates/" + name + ".ini",
+            library_->Write("converted/" + name + ".ini",
                             "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=" +
                                 name + ".rtf\r\n");
-            const std::string document = "{\\rtf1 " + std::string(kDocumentSize, 'x') + "}";
-            library_->Write("templates/" + name + ".rtf", document);
+            const std::string document = "{\\rtf1 " + bulk + "}";
+            library_->Write("converted/" + name + ".rtf", document);
             const std::string generalProperties =
                 "{\\*\\bkmkstart GENERAL_PROPERTIES}[ReportType=PolishRTF;TemplateRTF=" + name +
                 ".rtf;]{\\*\\bkmkend GENERAL_PROPERTIES}";
             sizes_->emplace("LARGE" + std::to_string(number) + ".RTF",
                             document.size() + generalProperties.size());
+
+            const std::string file = "static" + std::to_string(number) + ".bin";
+            library_->Write("skipped/s" + std::to_string(number) + ".ini",
+                            "[General]\r\nReportType=Other\r\n[StaticFiles]\r\n" + file + "\r\n");
+            library_->Write("skipped/" + file, bulk);
+            sizes_->emplace(file, bulk.size());
         }
     }
 
@@ -84,6 +103,15 @@ class SignalCleanupTest : public ::testing::TestWithParam<int> {
         library_.reset();
     }
 
+    // Older results of the same names, to be replaced.
+    void PutOlderResults() {
+        for (int number = 0; number < kTemplateCount; ++number) {
+            const std::string name = "LARGE" + std::to_string(number) + ".RTF";
+            output_.Write(name, kOlderResult);
+        }
+    }
+
+    static constexpr std::string_view kOlderResult = "{\\rtf1 older}";
     static std::unique_ptr<TempFolder> library_;
     static std::unique_ptr<std::map<std::string, std::size_t>> sizes_;
     TempFolder output_;
@@ -92,13 +120,33 @@ class SignalCleanupTest : public ::testing::TestWithParam<int> {
 std::unique_ptr<TempFolder> SignalCleanupTest::library_;
 std::unique_ptr<std::map<std::string, std::size_t>> SignalCleanupTest::sizes_;
 
-INSTANTIATE_TEST_SUITE_P(Cli, SignalCleanupTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+std::string ScenarioName(const ::testing::TestParamInfo<Scenario>& info) {
+    const char* writes = info.param.writes == Writes::NewResults    ? "NewResults"
+                         : info.param.writes == Writes::StaticFiles ? "StaticFiles"
+                                                                    : "ResultsReplacingOlderOnes";
+    return std::string(writes) + "_" + sigabbrev_np(info.param.signal);
+}
 
+std::vector<Scenario> AllScenarios() {
+    std::vector<Scenario> scenarios;
+    for (const Writes writes :
+         {Writes::NewResults, Writes::ResultsReplacingOlderOnes, Writes::StaticFiles}) {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) scenarios.push_back({writes, signal});
+    }
+    return scenarios;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, SignalCleanupTest, ::testing::ValuesIn(AllScenarios()), ScenarioName);
+
+// Every file left is whole: the new version, or (for a result that replaces
+// an older one) the older one.
 TEST_P(SignalCleanupTest, LeavesNoTemporaryFile) {
-    const int signal = GetParam();
-    const pid_t child =
-        Start({"-o", output_.path().string(), (library_->path() / "templates").string()});
+    const int signal = GetParam().signal;
+    const bool older = GetParam().writes == Writes::ResultsReplacingOlderOnes;
+    if (older) PutOlderResults();
+    const fs::path templates =
+        library_->path() / (GetParam().writes == Writes::StaticFiles ? "skipped" : "converted");
+    const pid_t child = Start({"-o", output_.path().string(), templates.string()});
     ASSERT_GT(child, 0);
     // Stopped as soon as a temporary file shows.
     int status = 0;
@@ -124,7 +172,7 @@ TEST_P(SignalCleanupTest, LeavesNoTemporaryFile) {
         const auto size = sizes_->find(name);
         if (size == sizes_->end()) {
             ADD_FAILURE() << "unexpected entry: " << name;
-        } else {
+        } else if (!(older && fs::file_size(entry.path()) == kOlderResult.size())) {
             EXPECT_EQ(fs::file_size(entry.path()), size->second) << name;
         }
     }
