@@ -18,7 +18,7 @@ using testing::U8;
 TEST(PlatformProgramPathTest, IsTheRunningExecutable) {
     const std::u16string path = ProgramPath();
     EXPECT_EQ(U8(path), fs::read_symlink("/proc/self/exe").string());
-    EXPECT_TRUE(U8(path).ends_with("/rendalix_platform_tests")) << U8(path);
+    EXPECT_TRUE(U8(path).ends_with("/platform_tests")) << U8(path);
 }
 
 TEST(PlatformUserDataFolderTest, FollowsXdgDataHomeThenHome) {

@@ -274,7 +274,7 @@ TEST(Win32FolderTest, ListsWithBackslashesAndCreatesOnlyFolders) {
 TEST(Win32ProgramLocationTest, ProgramPathAndCommonDataFolder) {
     const std::u16string program = ProgramPath();
     EXPECT_EQ(program.find(u":\\"), 1u) << U8(program);
-    EXPECT_TRUE(U8(program).ends_with("\\rendalix_platform_tests.exe")) << U8(program);
+    EXPECT_TRUE(U8(program).ends_with("\\platform_tests.exe")) << U8(program);
 
     wchar_t expected[MAX_PATH];
     const DWORD length = GetEnvironmentVariableW(L"ProgramData", expected, MAX_PATH);

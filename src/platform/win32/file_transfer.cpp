@@ -141,7 +141,8 @@ std::optional<StagedWrite> FileContext::Stage(std::u16string_view path,
     // No flush to disk: the file takes its name only once all its bytes are
     // written, so anyone opening it by name sees it whole. It stays open, so
     // nobody else can take it over until then.
-    return StagedWrite(std::make_unique<Impl>(Impl{std::move(*file), std::move(target)}));
+    return StagedWrite(
+        std::make_unique<StagedWrite::Impl>(StagedWrite::Impl{std::move(*file), std::move(target)}));
 }
 
 StagedWrite::StagedWrite(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
