@@ -71,16 +71,21 @@ now_ns() { date +%s%N; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # time_command OUT_TIMES OUT_MEMORY command...: appends the wall time in
-# seconds and the peak resident memory in KB of one run.
+# seconds to OUT_TIMES, the processor time (user + system) in seconds to
+# OUT_TIMES.cpu, and the peak resident memory in KB of one run to OUT_MEMORY.
+# Processor time is steadier than wall time on a busy machine.
 time_command() {
   local times=$1 memory=$2
   shift 2
   local start end
   start=$(now_ns)
-  /usr/bin/time -f %M -o "$work/peak" "$@" >/dev/null
+  /usr/bin/time -f '%M %U %S' -o "$work/peak" "$@" >/dev/null
   end=$(now_ns)
   echo "$(( (end - start) / 1000 ))" | awk '{ printf "%.4f\n", $1 / 1e6 }' >>"$times"
-  cat "$work/peak" >>"$memory"
+  local cpu=/dev/null
+  [ "$times" != /dev/null ] && cpu="$times.cpu"
+  awk '{ printf "%.2f\n", $2 + $3 }' "$work/peak" >>"$cpu"
+  awk '{ print $1 }' "$work/peak" >>"$memory"
 }
 
 # The bytes of the largest file in a folder.
@@ -92,6 +97,7 @@ measure() {
   local copy_times="$work/$name.copy" convert_times="$work/$name.convert"
   local copy_memory="$work/$name.copy-memory" convert_memory="$work/$name.memory"
   : >"$copy_times"; : >"$convert_times"; : >"$copy_memory"; : >"$convert_memory"
+  : >"$copy_times.cpu"; : >"$convert_times.cpu"
   # One unmeasured round, so that both read the input from the page cache.
   for round in $(seq 0 "$runs"); do
     local t=/dev/null m=/dev/null tc=/dev/null mc=/dev/null
@@ -139,9 +145,9 @@ echo "Machine: $(nproc) cores, $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 10485
   "$( (. /etc/os-release && echo "$PRETTY_NAME") 2>/dev/null || uname -s)"
 echo "Medians of $runs runs; time in seconds, memory in MB."
 echo
-printf '| %-8s | %9s | %7s | %7s | %5s | %6s | %-6s | %7s | %7s | %-6s |\n' \
-  case input copy convert ratio target time memory limit memory
-printf '|%s|\n' "----------|-----------|---------|---------|-------|--------|--------|---------|---------|--------"
+printf '| %-8s | %9s | %7s | %7s | %5s | %6s | %-6s | %8s | %8s | %9s | %7s | %7s | %-6s |\n' \
+  case input copy convert ratio target time "copy cpu" "conv cpu" "cpu ratio" memory limit memory
+printf '|%s|\n' "----------|-----------|---------|---------|-------|--------|--------|----------|----------|-----------|---------|---------|--------"
 declare -A convert_median
 for name in "${cases[@]}"; do
   input_mb=$(du -sb "$work/in/$name" | awk '{ printf "%.1f", $1 / 1e6 }')
@@ -149,13 +155,17 @@ for name in "${cases[@]}"; do
   conv=$(median <"$work/$name.convert")
   convert_median[$name]=$conv
   ratio=$(awk -v a="$conv" -v b="$copy" 'BEGIN { printf "%.2f", a / b }')
+  copy_cpu=$(median <"$work/$name.copy.cpu")
+  conv_cpu=$(median <"$work/$name.convert.cpu")
+  cpu_ratio=$(awk -v a="$conv_cpu" -v b="$copy_cpu" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
   if [ "$name" = library ]; then target=1.5; else target=2.0; fi
   memory=$(sort -n "$work/$name.memory" | tail -1 | awk '{ printf "%.1f", $1 / 1024 }')
   limit=$(largest_file "$work/in/$name" | awk '{ printf "%.1f", (3 * $1 + 50 * 1048576) / 1048576 }')
   verdict "$ratio" "$target"; time_ok=$result
   verdict "$memory" "$limit"; memory_ok=$result
-  printf '| %-8s | %6s MB | %7s | %7s | %5s | %6s | %-6s | %7s | %7s | %-6s |\n' \
-    "$name" "$input_mb" "$copy" "$conv" "$ratio" "$target" "$time_ok" "$memory" "$limit" "$memory_ok"
+  printf '| %-8s | %6s MB | %7s | %7s | %5s | %6s | %-6s | %8s | %8s | %9s | %7s | %7s | %-6s |\n' \
+    "$name" "$input_mb" "$copy" "$conv" "$ratio" "$target" "$time_ok" "$copy_cpu" "$conv_cpu" \
+    "$cpu_ratio" "$memory" "$limit" "$memory_ok"
 done
 
 echo
