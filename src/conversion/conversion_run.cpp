@@ -66,9 +66,13 @@ void ConvertOneTemplate(ConversionHost& host, platform::FileContext& files, std:
                         document::RunSettings& run, BookmarkSectionMap& map,
                         std::u16string& generalProperties) {
     const std::u16string descriptionPath = host.TemplateAt(index).second;
-    // An entry added while messages were pumped is protected from here on.
-    if (const auto identity = files.IdentifyFile(descriptionPath)) run.sources.insert(*identity);
     const DescriptionFile description = DescriptionFile::Load(files, descriptionPath);
+    // An entry added while messages were pumped is protected from here on.
+    if (description.Identity()) {
+        run.sources.insert(*description.Identity());
+    } else if (const auto identity = files.IdentifyFile(descriptionPath)) {
+        run.sources.insert(*identity);
+    }
     description::AnalyseDescriptionAndBookmarks(map, description, generalProperties);
 
     WriteLogHeader(host, host.TemplateAt(index).first);

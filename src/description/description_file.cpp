@@ -108,7 +108,9 @@ DescriptionFile DescriptionFile::Load(platform::FileContext& files, std::u16stri
     if (files.ReadRegularFile(path, contents) != platform::ReadStatus::Ok) {
         return FromText({}, std::u16string(path));
     }
-    return FromBytes(contents.view(), std::u16string(path));
+    DescriptionFile file = FromBytes(contents.view(), std::u16string(path));
+    file.identity_ = contents.Identity();
+    return file;
 }
 
 DescriptionFile DescriptionFile::FromBytes(std::string_view bytes, std::u16string path) {

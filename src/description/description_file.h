@@ -2,10 +2,13 @@
 // A template description file (an INI file), read and decoded once, answering
 // the three reads that the conversion makes of it.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/file_identity.h"
 
 namespace rendalix::platform {
 class FileContext;
@@ -28,6 +31,8 @@ class DescriptionFile {
 
     // The path the file was loaded from ("" when made from bytes or text).
     const std::u16string& Path() const { return path_; }
+    // The file that Load read; nothing when it read none.
+    const std::optional<platform::FileIdentity>& Identity() const { return identity_; }
 
     // The names of all sections in file order, spelled as in their headers
     // (duplicates included).
@@ -66,6 +71,7 @@ class DescriptionFile {
     void AddLine(std::u16string_view trimmedLine);
 
     std::u16string path_;
+    std::optional<platform::FileIdentity> identity_;
     std::vector<Section> sections_;  // in file order, duplicates included
     std::vector<LineSpan> lines_;    // of all sections, in file order
     std::u16string lineText_;
