@@ -9,4 +9,10 @@ namespace rendalix::platform {
 // was closed: whatever the program prints there is then lost.
 bool OpenClosedStandardStreams();
 
+// Makes a write to a pipe or socket whose reader has gone (`| head`) fail as
+// a write to a full device does, instead of ending the program, so that a
+// run goes on to its end and says that its log was lost. Call once, first
+// thing in main().
+void KeepRunningWhenOutputReaderGoes();
+
 }  // namespace rendalix::platform

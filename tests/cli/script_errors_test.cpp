@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "conversion/tree_snapshot.h"
@@ -22,7 +23,12 @@ namespace fs = std::filesystem;
 const std::string kProgram = RENDALIX_CONVERT_PROGRAM;
 constexpr uid_t kNobody = 65534;
 
-enum class Output { Pipe, Closed, FullDevice };
+enum class Output {
+    Pipe,
+    Closed,
+    FullDevice,
+    BrokenPipe,  // a pipe whose reader has gone (`| head -c 10` once it has read enough)
+};
 
 struct Outcome {
     int exitCode = -1;
@@ -47,12 +53,15 @@ Outcome RunWithOutput(const std::vector<std::string>& arguments, const fs::path&
     int outPipe[2];
     int errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
+    if (output == Output::BrokenPipe) close(outPipe[0]);
     const pid_t child = fork();
     if (child == 0) {
         const int input = open("/dev/null", O_RDONLY);
         dup2(input, STDIN_FILENO);
         dup2(errPipe[1], STDERR_FILENO);
-        if (output == Output::Pipe) dup2(outPipe[1], STDOUT_FILENO);
+        if (output == Output::Pipe || output == Output::BrokenPipe) {
+            dup2(outPipe[1], STDOUT_FILENO);
+        }
         if (output == Output::FullDevice) dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
         if (output == Output::Closed) close(STDOUT_FILENO);
         // Every other descriptor is closed, so none of ours takes number 1.
@@ -69,9 +78,9 @@ Outcome RunWithOutput(const std::vector<std::string>& arguments, const fs::path&
     close(outPipe[1]);
     close(errPipe[1]);
     Outcome outcome;
-    outcome.out = ReadAll(outPipe[0]);
+    if (output != Output::BrokenPipe) outcome.out = ReadAll(outPipe[0]);
     outcome.err = ReadAll(errPipe[0]);
-    close(outPipe[0]);
+    if (output != Output::BrokenPipe) close(outPipe[0]);
     close(errPipe[0]);
     int status = 0;
     waitpid(child, &status, 0);
@@ -116,13 +125,16 @@ TEST_F(ScriptErrorsTest, AFolderThatCannotBeListedFailsTheRunAfterTheOthersAreCo
     EXPECT_EQ(root_.Read("result/T.RTF"), kResult);
 }
 
-// Standard output closed or a full device: the templates are converted all
-// the same, and the message says that the log is lost. Nothing meant for the
-// log lands in a file the program writes (a closed standard output leaves
-// its number free for the next file opened).
+// Standard output closed, a full device or a pipe nobody reads: the
+// templates are converted all the same, and the message says that the log
+// is lost. Nothing meant for the log lands in a file the program writes (a
+// closed standard output leaves its number free for the next file opened).
 TEST_F(ScriptErrorsTest, ALogThatCannotBeWrittenFailsTheRun) {
-    for (const Output output : {Output::Closed, Output::FullDevice}) {
-        SCOPED_TRACE(output == Output::Closed ? "closed" : "full device");
+    const std::pair<Output, const char*> outputs[] = {{Output::Closed, "closed"},
+                                                      {Output::FullDevice, "full device"},
+                                                      {Output::BrokenPipe, "broken pipe"}};
+    for (const auto& [output, name] : outputs) {
+        SCOPED_TRACE(name);
         fs::remove_all(root_.path() / "result");
         const Outcome outcome = RunWithOutput({"-o", "result", "lib"}, root_.path(), output);
         EXPECT_EQ(outcome.err, "rendalix-convert: the log can't be written to standard output\n");

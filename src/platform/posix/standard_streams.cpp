@@ -1,6 +1,7 @@
 #include "platform/standard_streams.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +29,10 @@ bool OpenClosedStandardStreams() {
         }
     }
     return outputClosed;
+}
+
+void KeepRunningWhenOutputReaderGoes() {
+    signal(SIGPIPE, SIG_IGN);
 }
 
 }  // namespace rendalix::platform

@@ -13,4 +13,7 @@ bool OpenClosedStandardStreams() {
     return output == nullptr || output == INVALID_HANDLE_VALUE;
 }
 
+// Windows has no such signal: a write to a pipe without a reader fails.
+void KeepRunningWhenOutputReaderGoes() {}
+
 }  // namespace rendalix::platform
