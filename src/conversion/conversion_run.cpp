@@ -77,7 +77,11 @@ void ConvertOneTemplate(ConversionHost& host, platform::FileContext& files, std:
 
     WriteLogHeader(host, host.TemplateAt(index).first);
     const document::TemplateResult result =
-        document::ConvertTemplateDocument(files, run, map, generalProperties, description);
+        description.Unreadable()
+            ? document::TemplateResult{document::TemplateOutcome::Failed,
+                                       u"failed (error reading description file " +
+                                           descriptionPath + u")"}
+            : document::ConvertTemplateDocument(files, run, map, generalProperties, description);
     host.AppendToLog(result.text);
     host.RepaintLog();
     CountOutcome(host, result.outcome);

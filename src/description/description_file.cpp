@@ -105,8 +105,12 @@ std::u16string_view WithoutEnclosingQuotes(std::u16string_view value) {
 
 DescriptionFile DescriptionFile::Load(platform::FileContext& files, std::u16string_view path) {
     platform::FileContents contents;
-    if (files.ReadRegularFile(path, contents) != platform::ReadStatus::Ok) {
-        return FromText({}, std::u16string(path));
+    const platform::ReadStatus status = files.ReadRegularFile(path, contents);
+    if (status != platform::ReadStatus::Ok) {
+        DescriptionFile file = FromText({}, std::u16string(path));
+        file.unreadable_ =
+            status == platform::ReadStatus::NoAccess || status == platform::ReadStatus::ReadError;
+        return file;
     }
     DescriptionFile file = FromBytes(contents.view(), std::u16string(path));
     file.identity_ = contents.Identity();

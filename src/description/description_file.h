@@ -21,8 +21,8 @@ class DescriptionFile {
     DescriptionFile() = default;
 
     // Reads the file at the path through the run's files. A file that is
-    // missing or can't be read (a folder, a FIFO, no access) reads as an
-    // empty file.
+    // missing or can't be read (a folder, a FIFO, no access, a read error)
+    // reads as an empty file; Unreadable() tells the last two apart.
     static DescriptionFile Load(platform::FileContext& files, std::u16string_view path);
     // Parses the bytes of a description file (any of the accepted encodings).
     static DescriptionFile FromBytes(std::string_view bytes, std::u16string path = {});
@@ -31,6 +31,9 @@ class DescriptionFile {
 
     // The path the file was loaded from ("" when made from bytes or text).
     const std::u16string& Path() const { return path_; }
+    // Whether Load found a file there that it could not read (no access, a
+    // read error), rather than none at all.
+    bool Unreadable() const { return unreadable_; }
     // The file that Load read; nothing when it read none.
     const std::optional<platform::FileIdentity>& Identity() const { return identity_; }
 
@@ -72,6 +75,7 @@ class DescriptionFile {
 
     std::u16string path_;
     std::optional<platform::FileIdentity> identity_;
+    bool unreadable_ = false;
     std::vector<Section> sections_;  // in file order, duplicates included
     std::vector<LineSpan> lines_;    // of all sections, in file order
     std::u16string lineText_;

@@ -73,14 +73,19 @@ TemplateResult ConvertTemplateDocument(platform::FileContext& files, const RunSe
     const DocumentKind kind = DocumentKindFromExtension(parts.extension);
 
     platform::FileContents document;
-    platform::ReadStatus read = templatePath.empty()
-                                    ? platform::ReadStatus::NotOpened
-                                    : files.ReadRegularFile(templatePath, document);
+    // A document that can't be opened for lack of access is reported as one
+    // that can't be found, as the log has always said.
+    const auto readDocument = [&](std::u16string_view path) {
+        const platform::ReadStatus status = files.ReadRegularFile(path, document);
+        return status == platform::ReadStatus::NoAccess ? platform::ReadStatus::NotOpened : status;
+    };
+    platform::ReadStatus read =
+        templatePath.empty() ? platform::ReadStatus::NotOpened : readDocument(templatePath);
     std::u16string documentPath = templatePath;
     if (read == platform::ReadStatus::NotOpened) {
         if (const auto bytePath = ResolveWindows1252TemplatePath(templateValue, description.Path(),
                                                                  run.programPath)) {
-            read = files.ReadRegularFile(*bytePath, document);
+            read = readDocument(*bytePath);
             documentPath = *bytePath;
         }
     }

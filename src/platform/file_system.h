@@ -32,7 +32,8 @@ bool IsFolder(std::u16string_view path);
 
 enum class ReadStatus {
     Ok,
-    NotOpened,  // missing, not a regular file, or no access
+    NotOpened,  // missing, or not a regular file
+    NoAccess,   // a regular file that stands there but can't be opened (no access)
     ReadError,  // opened, but its bytes could not all be read
 };
 

@@ -23,6 +23,7 @@ const std::string kConverted(kConvertedText);
 const std::string kSkipped = "skipped (not a polish RTF or HTML report template)";
 const std::string kMissingDocument = "failed (template file {T}/BAD.RTF doesn't exist)";
 const std::string kUnreadableDocument = "failed (error reading template file {T}/BAD.RTF)";
+const std::string kUnreadableDescription = "failed (error reading description file {T}/bad.ini)";
 const std::string kResultNotWritten = "failed (error creating result template file {R}/BAD.RTF)";
 
 // The description of a valid RTF template whose document is bad.rtf.
@@ -162,6 +163,18 @@ std::vector<BadInputCase> DescriptionCases() {
                  MakeDevice(root, InTemplates("bad.ini"));
              },
          .badResult = kSkipped},
+        // A description that stands there but can't be read is an error, not
+        // an empty file: the template is not skipped.
+        {.name = "DescriptionThatCannotBeReadWhole",
+         .build =
+             [](const TempFolder& root) {
+                 root.MakeFolder(kTemplatesFolder);
+                 ThrowIfFailed(
+                     symlink(kUnreadableFile, (root.path() / InTemplates("bad.ini")).c_str()),
+                     "symlink bad.ini");
+             },
+         .badResult = kUnreadableDescription,
+         .unsupportedReason = WhyUnreadableFileIsMissing},
         {.name = "LinkLoopAsDescription",
          .build =
              [](const TempFolder& root) {
@@ -207,10 +220,11 @@ std::vector<BadInputCase> DescriptionCases() {
          .badResult = kConverted,
          .badResultFiles = {{"BAD.RTF", ConvertedBadRtfWith("[ReportType=PolishRTF;Title=A;B;"
                                                             "TemplateRTF=bad.rtf;]")}}},
-        // A file larger than memory: a description that can't be read reads as empty.
+        // A file larger than memory can't be read whole: an error, not an
+        // empty description.
         {.name = "HugeSparseDescription",
          .build = [](const TempFolder& root) { MakeSparseGiant(root, InTemplates("bad.ini")); },
-         .badResult = kSkipped},
+         .badResult = kUnreadableDescription},
         {.name = "TenMegabyteSectionLine",
          .build =
              [](const TempFolder& root) {

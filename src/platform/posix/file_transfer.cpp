@@ -108,7 +108,10 @@ ReadStatus OpenForWholeRead(FileContext::State& context, std::u16string_view pat
     if (lookup.found == NativeLookup::Found::Missing) return ReadStatus::NotOpened;
     file = posix::OpenRegularFileForReading(lookup.path, status,
                                             lookup.linkStatus ? &*lookup.linkStatus : nullptr);
-    if (!file.isOpen()) return ReadStatus::NotOpened;
+    if (!file.isOpen()) {
+        return S_ISREG(status.st_mode) && errno != ENOENT ? ReadStatus::NoAccess
+                                                          : ReadStatus::NotOpened;
+    }
     nativePath = lookup.path.native();
     return static_cast<std::size_t>(status.st_size) > PhysicalMemoryBytes() ? ReadStatus::ReadError
                                                                             : ReadStatus::Ok;

@@ -101,8 +101,11 @@ FileDescriptor OpenRegularFileForReading(const std::filesystem::path& path, stru
                                          const struct stat* linkStatus) {
     // Looking first keeps FIFOs and devices from being opened at all: opening
     // a FIFO releases a writer waiting for a reader, and some devices act on open.
+    status = {};
     const bool knownRegular = linkStatus != nullptr && S_ISREG(linkStatus->st_mode);
-    if (!knownRegular && (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))) {
+    if (knownRegular) {
+        status = *linkStatus;
+    } else if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return FileDescriptor();
     }
     FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));

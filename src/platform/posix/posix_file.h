@@ -31,7 +31,9 @@ class FileDescriptor {
 
 // Opens a regular file for reading, never blocking and never opening a FIFO or
 // a device: anything but a regular file (after following links) gives a
-// closed descriptor. The file's status at opening goes to status.
+// closed descriptor. The file's status at opening goes to status; when the
+// descriptor is closed and status shows a regular file, that file stands
+// there but could not be opened (errno says why).
 // `linkStatus`, when given, is the path's lstat() from just before: when it
 // shows a regular file there is no need to look again before opening.
 FileDescriptor OpenRegularFileForReading(const std::filesystem::path& path, struct stat& status,

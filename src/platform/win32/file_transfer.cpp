@@ -54,6 +54,14 @@ FileHandle OpenRegularFileForReading(const std::wstring& path, std::size_t& size
     return file;
 }
 
+// Whether the file that could not be opened stands there all the same and
+// we may not read it. A folder can't be opened as a file at all: it is none.
+bool StandsButIsShut(const std::wstring& path) {
+    if (GetLastError() != ERROR_ACCESS_DENIED) return false;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 // Reads exactly `size` bytes; false when the file ends sooner or a read fails.
 bool ReadExactly(HANDLE file, char* buffer, std::size_t size) {
     std::size_t filled = 0;
@@ -104,7 +112,8 @@ ReadStatus FileContext::ReadRegularFile(std::u16string_view path, FileContents& 
     std::size_t size = 0;
     BY_HANDLE_FILE_INFORMATION information;
     FileHandle file = OpenRegularFileForReading(native, size, information);
-    if (!file.isOpen()) return ReadStatus::NotOpened;
+    if (!file.isOpen())
+        return StandsButIsShut(native) ? ReadStatus::NoAccess : ReadStatus::NotOpened;
     if (size > PhysicalMemoryBytes()) return ReadStatus::ReadError;
     try {
         // Nobody can write the file while it is open, so it keeps its size.
@@ -141,8 +150,8 @@ std::optional<StagedWrite> FileContext::Stage(std::u16string_view path,
     // No flush to disk: the file takes its name only once all its bytes are
     // written, so anyone opening it by name sees it whole. It stays open, so
     // nobody else can take it over until then.
-    return StagedWrite(
-        std::make_unique<StagedWrite::Impl>(StagedWrite::Impl{std::move(*file), std::move(target)}));
+    return StagedWrite(std::make_unique<StagedWrite::Impl>(
+        StagedWrite::Impl{std::move(*file), std::move(target)}));
 }
 
 StagedWrite::StagedWrite(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
