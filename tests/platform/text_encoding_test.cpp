@@ -179,5 +179,45 @@ TEST(PlatformDecodeIniTextTest, FollowsTheByteOrderMarkElseGuessesUtf8OrWindows1
     }
 }
 
+// Decoding takes ASCII eight bytes at a time, and so does the check for
+// valid UTF-8. At every position of texts 15, 16, 17, 31, 32 and 33 units
+// long: each character at the edge of ASCII and of a sequence length (a pair
+// across every edge among them) decodes as one character at a time gives it,
+// and each byte that is no UTF-8 turns the text into Windows-1252.
+TEST(PlatformDecodingEdgesTest, BlocksOfAsciiEndWhereTheTextSaysSo) {
+    const std::u16string_view characters[] = {u"\u0001", u"\u007F", u"\u0080",
+                                              u"\u00FF", u"\u0100", u"\u07FF",
+                                              u"\u0800", u"\uFFFD", u"\U0001F600"};
+    const char noUtf8Bytes[] = {'\x80', '\xBF', '\xC3', '\xF0', '\xFF'};
+    for (const std::size_t length : {15u, 16u, 17u, 31u, 32u, 33u}) {
+        for (const std::u16string_view character : characters) {
+            for (std::size_t at = 0; at + character.size() <= length; ++at) {
+                std::u16string text(length, u'x');
+                text.replace(at, character.size(), character);
+                // Utf16ToUtf8 writes one character at a time.
+                const std::string bytes = Utf16ToUtf8(text);
+                SCOPED_TRACE("U+" + std::to_string(character[0]) + " at " + std::to_string(at) +
+                             " of " + std::to_string(length));
+                ASSERT_TRUE(IsValidUtf8(bytes));
+                ASSERT_EQ(Utf8ToUtf16(bytes), text);
+                ASSERT_EQ(DecodeIniText(bytes), text);
+            }
+        }
+        for (const char byte : noUtf8Bytes) {
+            for (std::size_t at = 0; at < length; ++at) {
+                std::string bytes(length, 'x');
+                bytes[at] = byte;
+                std::u16string escaped(length, u'x');
+                escaped[at] = static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(byte));
+                SCOPED_TRACE("byte " + std::to_string(static_cast<unsigned char>(byte)) + " at " +
+                             std::to_string(at) + " of " + std::to_string(length));
+                ASSERT_FALSE(IsValidUtf8(bytes));
+                ASSERT_EQ(Utf8ToUtf16(bytes), escaped);
+                ASSERT_EQ(DecodeIniText(bytes), Windows1252ToUtf16(bytes));
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace rendalix::platform
