@@ -1,12 +1,15 @@
 // Failures a script must see: rendalix-convert says what went wrong on
 // standard error and exits with 1 when a folder PATH can't be listed, and when
 // its log can't be written (standard output closed, or a full device).
+#include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -40,10 +43,10 @@ std::string ReadAll(int fd) {
     }
 }
 
-// Runs the program in the folder with its standard output as asked, as the
+// Runs `program` in the folder with its standard output as asked, as the
 // user `runAs` when that is not 0.
-Outcome RunWithOutput(const std::vector<std::string>& arguments, const fs::path& folder,
-                      Output output, uid_t runAs = 0) {
+Outcome RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const fs::path& folder, Output output, uid_t runAs) {
     int outPipe[2];
     int errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
@@ -58,12 +61,13 @@ Outcome RunWithOutput(const std::vector<std::string>& arguments, const fs::path&
         // Every other descriptor is closed, so none of ours takes number 1.
         for (int fd = STDERR_FILENO + 1; fd < 64; ++fd) close(fd);
         if (chdir(folder.c_str()) != 0) _exit(126);
-        if (runAs != 0 && (setgid(runAs) != 0 || setuid(runAs) != 0)) _exit(126);
-        std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
+        if (runAs != 0 && (setgroups(0, nullptr) != 0 || setgid(runAs) != 0 || setuid(runAs) != 0))
+            _exit(126);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        execv(kProgram.c_str(), argv.data());
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(outPipe[1]);
@@ -77,6 +81,35 @@ Outcome RunWithOutput(const std::vector<std::string>& arguments, const fs::path&
     waitpid(child, &status, 0);
     if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
     return outcome;
+}
+
+Outcome RunWithOutput(const std::vector<std::string>& arguments, const fs::path& folder,
+                      Output output) {
+    return RunProgram(kProgram, arguments, folder, output, 0);
+}
+
+// Whether this process is kept out of a folder that grants nobody anything;
+// root, and any user allowed to pass over permissions, is not.
+bool PermissionsKeepUsOut(const fs::path& folder) {
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr) return errno == EACCES;
+    closedir(listing);
+    return false;
+}
+
+// Whether the user can run the program and write into the folder, tried in a
+// child process that takes on that user.
+bool UserReaches(uid_t user, const std::string& program, const fs::path& folder) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0) _exit(1);
+        const bool reached =
+            access(program.c_str(), X_OK) == 0 && access(folder.c_str(), R_OK | W_OK | X_OK) == 0;
+        _exit(reached ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 const std::string kDescription =
@@ -95,18 +128,41 @@ class ScriptErrorsTest : public ::testing::Test {
     TempFolder root_;
 };
 
+// A folder that grants nothing can't be listed by a normal user. Root lists
+// it all the same, so as root the program runs as user nobody, from a copy
+// in the test's temporary folder: the build may lie where nobody can't reach
+// it (a checkout in a private folder).
 TEST_F(ScriptErrorsTest, AFolderThatCannotBeListedFailsTheRunAfterTheOthersAreConverted) {
-    if (geteuid() != 0) GTEST_SKIP() << "running the program as another user needs root";
-    // Root lists any folder; another user can't list this one.
     root_.Write("locked/u.ini", kDescription);
-    fs::permissions(root_.path() / "locked", fs::perms::none);
-    fs::permissions(root_.path(), fs::perms::all);
-    for (const char* name : {"lib", "lib/t.ini", "lib/t.rtf"}) {
-        fs::permissions(root_.path() / name, fs::perms::all);
+    const fs::path locked = root_.path() / "locked";
+    fs::permissions(locked, fs::perms::none);
+    std::string program = kProgram;
+    uid_t runAs = 0;
+    if (!PermissionsKeepUsOut(locked)) {
+        fs::permissions(locked, fs::perms::owner_all);
+        if (geteuid() != 0) {
+            GTEST_SKIP() << "this user lists folders whatever their permissions, and only root "
+                            "can run the program as another user";
+        }
+        program = (root_.path() / "bin/rendalix-convert").string();
+        fs::create_directories(root_.path() / "bin");
+        fs::copy_file(kProgram, program);
+        fs::permissions(root_.path(), fs::perms::all);
+        for (const char* name : {"bin", "bin/rendalix-convert", "lib", "lib/t.ini", "lib/t.rtf"}) {
+            fs::permissions(root_.path() / name, fs::perms::all);
+        }
+        fs::permissions(locked, fs::perms::none);
+        if (!UserReaches(kNobody, program, root_.path())) {
+            GTEST_SKIP() << "user nobody can't reach " << root_.path()
+                         << " (the temporary folder, TMPDIR), where this test, run as root, "
+                            "lets nobody run the program";
+        }
+        runAs = kNobody;
     }
 
     const Outcome outcome =
-        RunWithOutput({"-o", "result", "locked", "lib"}, root_.path(), Output::Pipe, kNobody);
+        RunProgram(program, {"-o", "result", "locked", "lib"}, root_.path(), Output::Pipe, runAs);
+    fs::permissions(locked, fs::perms::owner_all);
 
     EXPECT_EQ(outcome.err, "rendalix-convert: folder locked can't be listed\n");
     EXPECT_EQ(outcome.out,
