@@ -5,12 +5,14 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kProgram = RENDALIX_CONVERT_PROGRAM;
-constexpr uid_t kNobody = 65534;
 
 enum class Output { Pipe, Closed, FullDevice };
 
@@ -43,10 +44,21 @@ std::string ReadAll(int fd) {
     }
 }
 
+// Another user to run a program as.
+struct User {
+    uid_t uid;
+    gid_t gid;
+};
+
+// Takes on the user in a child process, with no other groups.
+bool BecomeUser(const User& user) {
+    return setgroups(0, nullptr) == 0 && setgid(user.gid) == 0 && setuid(user.uid) == 0;
+}
+
 // Runs `program` in the folder with its standard output as asked, as the
-// user `runAs` when that is not 0.
+// user `runAs` when one is given.
 Outcome RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                   const fs::path& folder, Output output, uid_t runAs) {
+                   const fs::path& folder, Output output, std::optional<User> runAs) {
     int outPipe[2];
     int errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
@@ -61,8 +73,7 @@ Outcome RunProgram(const std::string& program, const std::vector<std::string>& a
         // Every other descriptor is closed, so none of ours takes number 1.
         for (int fd = STDERR_FILENO + 1; fd < 64; ++fd) close(fd);
         if (chdir(folder.c_str()) != 0) _exit(126);
-        if (runAs != 0 && (setgroups(0, nullptr) != 0 || setgid(runAs) != 0 || setuid(runAs) != 0))
-            _exit(126);
+        if (runAs && !BecomeUser(*runAs)) _exit(126);
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
@@ -85,7 +96,7 @@ Outcome RunProgram(const std::string& program, const std::vector<std::string>& a
 
 Outcome RunWithOutput(const std::vector<std::string>& arguments, const fs::path& folder,
                       Output output) {
-    return RunProgram(kProgram, arguments, folder, output, 0);
+    return RunProgram(kProgram, arguments, folder, output, std::nullopt);
 }
 
 // Whether this process is kept out of a folder that grants nobody anything;
@@ -99,10 +110,10 @@ bool PermissionsKeepUsOut(const fs::path& folder) {
 
 // Whether the user can run the program and write into the folder, tried in a
 // child process that takes on that user.
-bool UserReaches(uid_t user, const std::string& program, const fs::path& folder) {
+bool UserReaches(const User& user, const std::string& program, const fs::path& folder) {
     const pid_t child = fork();
     if (child == 0) {
-        if (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0) _exit(1);
+        if (!BecomeUser(user)) _exit(1);
         const bool reached =
             access(program.c_str(), X_OK) == 0 && access(folder.c_str(), R_OK | W_OK | X_OK) == 0;
         _exit(reached ? 0 : 1);
@@ -137,13 +148,16 @@ TEST_F(ScriptErrorsTest, AFolderThatCannotBeListedFailsTheRunAfterTheOthersAreCo
     const fs::path locked = root_.path() / "locked";
     fs::permissions(locked, fs::perms::none);
     std::string program = kProgram;
-    uid_t runAs = 0;
+    std::optional<User> runAs;
     if (!PermissionsKeepUsOut(locked)) {
         fs::permissions(locked, fs::perms::owner_all);
         if (geteuid() != 0) {
-            GTEST_SKIP() << "this user lists folders whatever their permissions, and only root "
-                            "can run the program as another user";
+            GTEST_SKIP() << "needs root: this user lists folders whatever their permissions, "
+                            "and only root can run the program as another user";
         }
+        const passwd* nobody = getpwnam("nobody");
+        if (nobody == nullptr) GTEST_SKIP() << "there is no user nobody to run the program as";
+        runAs = User{nobody->pw_uid, nobody->pw_gid};
         program = (root_.path() / "bin/rendalix-convert").string();
         fs::create_directories(root_.path() / "bin");
         fs::copy_file(kProgram, program);
@@ -152,12 +166,11 @@ TEST_F(ScriptErrorsTest, AFolderThatCannotBeListedFailsTheRunAfterTheOthersAreCo
             fs::permissions(root_.path() / name, fs::perms::all);
         }
         fs::permissions(locked, fs::perms::none);
-        if (!UserReaches(kNobody, program, root_.path())) {
+        if (!UserReaches(*runAs, program, root_.path())) {
             GTEST_SKIP() << "user nobody can't reach " << root_.path()
-                         << " (the temporary folder, TMPDIR), where this test, run as root, "
-                            "lets nobody run the program";
+                         << " (in the temporary folder, TMPDIR), where this test, run as root, "
+                            "lets nobody run a copy of the program";
         }
-        runAs = kNobody;
     }
 
     const Outcome outcome =
