@@ -6,6 +6,7 @@
 // 15, 16, 17, 31, 32 and 33 units long, and a surrogate pair across every edge.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -32,14 +33,18 @@ std::string KindName(DocumentKind kind) {
     return kind == DocumentKind::Rtf ? "RTF" : kind == DocumentKind::Html ? "HTML" : "other";
 }
 
-// Texts of `filler` in every length above, with `piece` written over them at
+struct Piece {
+    std::u16string_view text;
+    const char* name;
+};
+
+// Texts of "x" in every length above, with `piece` written over them at
 // every position where it fits whole.
-std::vector<EdgeText> PieceAtEveryPosition(std::u16string_view piece, std::string_view pieceName,
-                                           char16_t filler = u'x') {
+std::vector<EdgeText> PieceAtEveryPosition(std::u16string_view piece, std::string_view pieceName) {
     std::vector<EdgeText> texts;
     for (const std::size_t length : kLengths) {
         for (std::size_t at = 0; at + piece.size() <= length; ++at) {
-            std::u16string text(length, filler);
+            std::u16string text(length, u'x');
             text.replace(at, piece.size(), piece);
             texts.push_back({std::string(pieceName) + " at " + std::to_string(at) + " of " +
                                  std::to_string(length),
@@ -49,13 +54,19 @@ std::vector<EdgeText> PieceAtEveryPosition(std::u16string_view piece, std::strin
     return texts;
 }
 
+std::vector<EdgeText> EveryPieceAtEveryPosition(std::initializer_list<Piece> pieces) {
+    std::vector<EdgeText> texts;
+    for (const Piece& piece : pieces) {
+        for (EdgeText& text : PieceAtEveryPosition(piece.text, piece.name)) {
+            texts.push_back(std::move(text));
+        }
+    }
+    return texts;
+}
+
 // The characters at the edges of the one-byte range, and a pair.
 std::vector<EdgeText> NarrowingEdges() {
-    struct Piece {
-        std::u16string_view text;
-        const char* name;
-    };
-    const Piece pieces[] = {
+    return EveryPieceAtEveryPosition({
         {u"\u0000"sv, "U+0000"},
         {u"\u0001", "U+0001"},
         {u"\u007F", "U+007F"},
@@ -64,14 +75,7 @@ std::vector<EdgeText> NarrowingEdges() {
         {u"\u0100", "U+0100"},
         {u"\U0001F600", "surrogate pair"},
         {u"\xD83D", "lone high surrogate"},
-    };
-    std::vector<EdgeText> texts;
-    for (const Piece& piece : pieces) {
-        for (EdgeText& text : PieceAtEveryPosition(piece.text, piece.name)) {
-            texts.push_back(std::move(text));
-        }
-    }
-    return texts;
+    });
 }
 
 TEST(FastPathEdges, NarrowingWritesWhatThePlainWayWrites) {
@@ -91,11 +95,7 @@ TEST(FastPathEdges, NarrowingWritesWhatThePlainWayWrites) {
 // The bytes that escaping looks for, the bytes next to them and at the edges
 // of ASCII, and the words it must see whole.
 std::vector<EdgeText> EscapingEdges() {
-    struct Piece {
-        std::u16string_view text;
-        const char* name;
-    };
-    const Piece pieces[] = {
+    return EveryPieceAtEveryPosition({
         {u"{", "{"},
         {u"}", "}"},
         {u"\\", "backslash"},
@@ -113,14 +113,7 @@ std::vector<EdgeText> EscapingEdges() {
         {u"\u00FF", "U+00FF"},
         {u"\u0100", "U+0100"},
         {u"\U0001F600", "surrogate pair"},
-    };
-    std::vector<EdgeText> texts;
-    for (const Piece& piece : pieces) {
-        for (EdgeText& text : PieceAtEveryPosition(piece.text, piece.name)) {
-            texts.push_back(std::move(text));
-        }
-    }
-    return texts;
+    });
 }
 
 TEST(FastPathEdges, EscapingEscapesWhatThePlainWayEscapes) {
@@ -137,13 +130,13 @@ TEST(FastPathEdges, EscapingEscapesWhatThePlainWayEscapes) {
 // the content; one that holds a brace keeps it outside the bookmark, "}"
 // before and "{" after it, unless its partner is there too or it is escaped.
 TEST(FastPathEdges, FillingKeepsEveryBraceOfTheContent) {
-    struct Piece {
+    struct FillPiece {
         std::u16string_view text;
         const char* name;
         const char* keptBefore;
         const char* keptAfter;
     };
-    const Piece pieces[] = {
+    const FillPiece pieces[] = {
         {u"{", "{", "", "{"},
         {u"}", "}", "}", ""},
         {u"{}", "{}", "", ""},
@@ -161,7 +154,7 @@ TEST(FastPathEdges, FillingKeepsEveryBraceOfTheContent) {
     const std::string start = "{\\*\\bkmkstart A}";
     const std::string end = "{\\*\\bkmkend A}";
     const description::BookmarkSectionMap map = {{u"A", {u"v"}}};
-    for (const Piece& piece : pieces) {
+    for (const FillPiece& piece : pieces) {
         for (const EdgeText& edge : PieceAtEveryPosition(piece.text, piece.name)) {
             SCOPED_TRACE(edge.what);
             // The content is the text as bytes, in its RTF form.
