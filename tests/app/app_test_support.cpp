@@ -3,10 +3,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 
 namespace rendalix::testing {
 
@@ -98,25 +103,104 @@ QStringList OverlappingControls(const QWidget& dialog) {
     return overlaps;
 }
 
+namespace {
+
+// The WhenReady steps still waiting, each with its timer.
+std::vector<QTimer*>& WaitingSteps() {
+    static std::vector<QTimer*> steps;
+    return steps;
+}
+
+void EndStep(QTimer* timer) {
+    timer->stop();
+    timer->deleteLater();
+    std::erase(WaitingSteps(), timer);
+}
+
+// The menu or modal window on top, if any is shown.
+QWidget* OpenModalWindow() {
+    QWidget* open = QApplication::activePopupWidget();
+    if (open == nullptr) open = QApplication::activeModalWidget();
+    return open != nullptr && open->isVisible() ? open : nullptr;
+}
+
+void CloseModalWindows() {
+    while (QWidget* open = OpenModalWindow()) {
+        open->close();
+        if (OpenModalWindow() == open) open->hide();
+    }
+}
+
+// Fails the test for every step still waiting when it ends, and for a
+// window left open; both are cleared so that the next test starts afresh.
+class WindowWatchListener : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        const std::vector<QTimer*> waiting = WaitingSteps();
+        for (QTimer* timer : waiting) {
+            ADD_FAILURE() << "the test ended while a step still waited for a window or state";
+            EndStep(timer);
+        }
+        if (QWidget* open = OpenModalWindow()) {
+            ADD_FAILURE() << "a window was left open: " << WhatTheWindowSays(*open);
+            CloseModalWindows();
+        }
+    }
+};
+
+}  // namespace
+
+std::string WhatTheWindowSays(const QWidget& window) {
+    QStringList parts{QString(window.metaObject()->className()), '"' + window.windowTitle() + '"'};
+    if (const auto* box = qobject_cast<const QMessageBox*>(&window)) {
+        parts << box->text() << box->informativeText();
+    } else if (const auto* menu = qobject_cast<const QMenu*>(&window)) {
+        for (const QAction* action : menu->actions()) parts << action->text();
+    } else {
+        for (const QLabel* label : window.findChildren<QLabel*>()) parts << label->text();
+    }
+    parts.removeAll(QString());
+    return parts.join(" | ").toStdString();
+}
+
 void WhenReady(std::function<bool()> step, int intervalMs) {
     constexpr qint64 kTimeoutMs = 5000;
     auto* timer = new QTimer(QCoreApplication::instance());
+    WaitingSteps().push_back(timer);
     QElapsedTimer clock;
     clock.start();
     QObject::connect(timer, &QTimer::timeout, [timer, clock, step = std::move(step)] {
         if (step()) {
-            timer->stop();
-            timer->deleteLater();
+            EndStep(timer);
             return;
         }
         if (!clock.hasExpired(kTimeoutMs)) return;
-        timer->stop();
-        timer->deleteLater();
-        ADD_FAILURE() << "the awaited window or state didn't come";
-        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        EndStep(timer);
+        QWidget* open = OpenModalWindow();
+        ADD_FAILURE() << "the awaited window or state didn't come; open instead: "
+                      << (open != nullptr ? WhatTheWindowSays(*open) : "no window");
+        CloseModalWindows();
     });
     timer->start(intervalMs);
+}
+
+void WatchForUnexpectedWindows() {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new WindowWatchListener);
+    // A window no step waits for is closed once it has shown for two looks
+    // in a row, which leaves a step that has just dealt with its own window
+    // the time to close it.
+    auto* watch = new QTimer(QCoreApplication::instance());
+    QObject::connect(watch, &QTimer::timeout, [previous = QPointer<QWidget>()]() mutable {
+        QWidget* open = WaitingSteps().empty() ? OpenModalWindow() : nullptr;
+        if (open == nullptr || open != previous) {
+            previous = open;
+            return;
+        }
+        previous = nullptr;
+        ADD_FAILURE() << "a window opened that the test didn't wait for: "
+                      << WhatTheWindowSays(*open);
+        CloseModalWindows();
+    });
+    watch->start(20);
 }
 
 void WritePolishTemplate(const TempFolder& folder, std::string_view name,

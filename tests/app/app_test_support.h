@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -67,9 +68,19 @@ QStringList OverlappingControls(const QWidget& dialog);
 
 // Runs `step` from the event loop every few milliseconds until it returns
 // true, so that it can act on a modal window once it is open. Gives up
-// after a few seconds, closing whatever modal window is open, and fails.
-// An interval of 0 runs it on every pass of event processing.
+// after a few seconds, closing whatever modal window is open, and fails
+// with what that window says. A step still waiting when its test ends fails
+// the test. An interval of 0 runs it on every pass of event processing.
 void WhenReady(std::function<bool()> step, int intervalMs = 10);
+
+// Watches every test for a modal window or menu that no WhenReady step
+// waits for (a second message box, say): it is closed as soon as it shows,
+// and the test fails with what it said, instead of waiting for ctest's
+// timeout. Installed once, by the tests' main().
+void WatchForUnexpectedWindows();
+
+// The kind, title and texts of a window, for failure messages.
+std::string WhatTheWindowSays(const QWidget& window);
 
 // A description file `name` of a polish RTF template whose document `document`
 // has one bookmark CUSTOMER; the document goes beside the description file.

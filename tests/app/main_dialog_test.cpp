@@ -231,7 +231,10 @@ TEST_F(MainDialogTest, ContextMenuOpensFromTheKeyboard) {
         SCOPED_TRACE(c.name);
         QWidget* focused = dialog.GetDlgItem(c.focus);
         focused->setFocus(Qt::TabFocusReason);
-        ASSERT_EQ(QApplication::focusWidget(), focused);
+        // The focus is there once the dialog is active again after the last
+        // case's menu, which a busy machine may take a moment to tell.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == focused; }))
+            << "focus is on " << QApplication::focusWidget();
         QStringList menuTexts;
         QPoint menuAt;
         WhenReady([&] {

@@ -1,13 +1,18 @@
 // Failures a script must see: rendalix-convert says what went wrong on
 // standard error and exits with 1 when a folder PATH can't be listed, and when
 // its log can't be written (standard output closed, or a full device).
+#include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kProgram = RENDALIX_CONVERT_PROGRAM;
-constexpr uid_t kNobody = 65534;
 
 enum class Output {
     Pipe,
@@ -46,10 +50,21 @@ std::string ReadAll(int fd) {
     }
 }
 
-// Runs the program in the folder with its standard output as asked, as the
-// user `runAs` when that is not 0.
-Outcome RunWithOutput(const std::vector<std::string>& arguments, const fs::path& folder,
-                      Output output, uid_t runAs = 0) {
+// Another user to run a program as.
+struct User {
+    uid_t uid;
+    gid_t gid;
+};
+
+// Takes on the user in a child process, with no other groups.
+bool BecomeUser(const User& user) {
+    return setgroups(0, nullptr) == 0 && setgid(user.gid) == 0 && setuid(user.uid) == 0;
+}
+
+// Runs `program` in the folder with its standard output as asked, as the
+// user `runAs` when one is given.
+Outcome RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const fs::path& folder, Output output, std::optional<User> runAs) {
     int outPipe[2];
     int errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
@@ -67,12 +82,12 @@ Outcome RunWithOutput(const std::vector<std::string>& arguments, const fs::path&
         // Every other descriptor is closed, so none of ours takes number 1.
         for (int fd = STDERR_FILENO + 1; fd < 64; ++fd) close(fd);
         if (chdir(folder.c_str()) != 0) _exit(126);
-        if (runAs != 0 && (setgid(runAs) != 0 || setuid(runAs) != 0)) _exit(126);
-        std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
+        if (runAs && !BecomeUser(*runAs)) _exit(126);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        execv(kProgram.c_str(), argv.data());
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(outPipe[1]);
@@ -86,6 +101,35 @@ Outcome RunWithOutput(const std::vector<std::string>& arguments, const fs::path&
     waitpid(child, &status, 0);
     if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
     return outcome;
+}
+
+Outcome RunWithOutput(const std::vector<std::string>& arguments, const fs::path& folder,
+                      Output output) {
+    return RunProgram(kProgram, arguments, folder, output, std::nullopt);
+}
+
+// Whether this process is kept out of a folder that grants nobody anything;
+// root, and any user allowed to pass over permissions, is not.
+bool PermissionsKeepUsOut(const fs::path& folder) {
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr) return errno == EACCES;
+    closedir(listing);
+    return false;
+}
+
+// Whether the user can run the program and write into the folder, tried in a
+// child process that takes on that user.
+bool UserReaches(const User& user, const std::string& program, const fs::path& folder) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!BecomeUser(user)) _exit(1);
+        const bool reached =
+            access(program.c_str(), X_OK) == 0 && access(folder.c_str(), R_OK | W_OK | X_OK) == 0;
+        _exit(reached ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 const std::string kDescription =
@@ -104,18 +148,43 @@ class ScriptErrorsTest : public ::testing::Test {
     TempFolder root_;
 };
 
+// A folder that grants nothing can't be listed by a normal user. Root lists
+// it all the same, so as root the program runs as user nobody, from a copy
+// in the test's temporary folder: the build may lie where nobody can't reach
+// it (a checkout in a private folder).
 TEST_F(ScriptErrorsTest, AFolderThatCannotBeListedFailsTheRunAfterTheOthersAreConverted) {
-    if (geteuid() != 0) GTEST_SKIP() << "running the program as another user needs root";
-    // Root lists any folder; another user can't list this one.
     root_.Write("locked/u.ini", kDescription);
-    fs::permissions(root_.path() / "locked", fs::perms::none);
-    fs::permissions(root_.path(), fs::perms::all);
-    for (const char* name : {"lib", "lib/t.ini", "lib/t.rtf"}) {
-        fs::permissions(root_.path() / name, fs::perms::all);
+    const fs::path locked = root_.path() / "locked";
+    fs::permissions(locked, fs::perms::none);
+    std::string program = kProgram;
+    std::optional<User> runAs;
+    if (!PermissionsKeepUsOut(locked)) {
+        fs::permissions(locked, fs::perms::owner_all);
+        if (geteuid() != 0) {
+            GTEST_SKIP() << "needs root: this user lists folders whatever their permissions, "
+                            "and only root can run the program as another user";
+        }
+        const passwd* nobody = getpwnam("nobody");
+        if (nobody == nullptr) GTEST_SKIP() << "there is no user nobody to run the program as";
+        runAs = User{nobody->pw_uid, nobody->pw_gid};
+        program = (root_.path() / "bin/rendalix-convert").string();
+        fs::create_directories(root_.path() / "bin");
+        fs::copy_file(kProgram, program);
+        fs::permissions(root_.path(), fs::perms::all);
+        for (const char* name : {"bin", "bin/rendalix-convert", "lib", "lib/t.ini", "lib/t.rtf"}) {
+            fs::permissions(root_.path() / name, fs::perms::all);
+        }
+        fs::permissions(locked, fs::perms::none);
+        if (!UserReaches(*runAs, program, root_.path())) {
+            GTEST_SKIP() << "user nobody can't reach " << root_.path()
+                         << " (in the temporary folder, TMPDIR), where this test, run as root, "
+                            "lets nobody run a copy of the program";
+        }
     }
 
     const Outcome outcome =
-        RunWithOutput({"-o", "result", "locked", "lib"}, root_.path(), Output::Pipe, kNobody);
+        RunProgram(program, {"-o", "result", "locked", "lib"}, root_.path(), Output::Pipe, runAs);
+    fs::permissions(locked, fs::perms::owner_all);
 
     EXPECT_EQ(outcome.err, "rendalix-convert: folder locked can't be listed\n");
     EXPECT_EQ(outcome.out,

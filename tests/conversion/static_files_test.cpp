@@ -169,5 +169,59 @@ TEST_F(StaticFilesTest, BareDescriptionNameCopiesFromTheCurrentFolder) {
     EXPECT_EQ(temp.Read("result/a.txt"), "a");
 }
 
+#ifndef _WIN32
+// A static file line is checked three ways: its text may not climb above the
+// folder, nor be rooted or name a drive or server, and the folder it lands in
+// must lie inside the result folder once links are resolved. Each row is a
+// line that only one of the checks refuses: its source is there, and
+// without that check it would land in a folder that is there too. (Names
+// holding ":" and links made freely: Linux.)
+TEST(StaticFileChecksTest, EachCheckAloneRefusesALineTheOthersLetThrough) {
+    struct Case {
+        const char* check;
+        std::string line;
+        std::vector<std::string> sources;  // below the description's folder, or the root
+        std::vector<std::string> resultFolders;
+        bool linkedFolder = false;  // result/l leads to outside/
+    };
+    // The description is tpl/lib/t.ini and the result folder is x/, so that
+    // "a/../../x/f.txt" lands in x/ from either folder, and its source is
+    // tpl/x/f.txt, outside the templates' folder.
+    const Case cases[] = {
+        {"climb", "a/../../x/f.txt", {"tpl/lib/a/", "tpl/x/f.txt"}, {"x/a"}},
+        {"climb", "a\\..\\..\\x\\f.txt", {"tpl/lib/a/", "tpl/x/f.txt"}, {"x/a"}},
+        {"rooted", "/f.txt", {"tpl/lib/f.txt"}, {}},
+        {"rooted", "\\f.txt", {"tpl/lib/f.txt"}, {}},
+        {"server", "\\\\server\\share\\f.txt", {"tpl/lib/server/share/f.txt"}, {"x/server/share"}},
+        {"server", "//server/share/f.txt", {"tpl/lib/server/share/f.txt"}, {"x/server/share"}},
+        {"drive", "C:f.txt", {"tpl/lib/C:f.txt"}, {}},
+        {"drive", "C:\\f.txt", {"tpl/lib/C:/f.txt"}, {"x/C:"}},
+        {"link", "l/f.txt", {"tpl/lib/l/f.txt"}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.check) + ": " + c.line);
+        TempFolder temp;
+        for (const std::string& source : c.sources) {
+            if (source.ends_with('/')) {
+                temp.MakeFolder(source);
+            } else {
+                temp.Write(source, "outside");
+            }
+        }
+        temp.MakeFolder("x");
+        for (const std::string& folder : c.resultFolders) temp.MakeFolder(folder);
+        if (c.linkedFolder) {
+            fs::create_directory_symlink(temp.MakeFolder("outside"), temp.path() / "x/l");
+        }
+        temp.Write("tpl/lib/t.ini", "[StaticFiles]\r\n" + c.line + "\r\n");
+        const std::set<std::string> before = FilesBelow(temp.path());
+
+        CopyStaticFiles(temp.u16("x/"), DescriptionFile::Load(temp.u16("tpl/lib/t.ini")));
+
+        EXPECT_EQ(FilesBelow(temp.path()), before);
+    }
+}
+#endif
+
 }  // namespace
 }  // namespace rendalix::testing

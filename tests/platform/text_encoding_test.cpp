@@ -179,5 +179,53 @@ TEST(PlatformDecodeIniTextTest, FollowsTheByteOrderMarkElseGuessesUtf8OrWindows1
     }
 }
 
+// Decoding takes ASCII eight bytes at a time, and so does the check for
+// valid UTF-8. At every position of texts 15, 16, 17, 31, 32 and 33 units
+// long: each character at the edge of ASCII and of a sequence length (a pair
+// across every edge among them) decodes as one character at a time gives it,
+// and each byte that is no UTF-8 turns the text into Windows-1252.
+TEST(PlatformDecodingEdgesTest, BlocksOfAsciiEndWhereTheTextSaysSo) {
+    struct Character {
+        std::u16string_view text;
+        const char* name;
+    };
+    const Character characters[] = {
+        {u"\u0001", "U+0001"}, {u"\u007F", "U+007F"}, {u"\u0080", "U+0080"},
+        {u"\u00FF", "U+00FF"}, {u"\u0100", "U+0100"}, {u"\u07FF", "U+07FF"},
+        {u"\u0800", "U+0800"}, {u"\uFFFD", "U+FFFD"}, {u"\U0001F600", "U+1F600"},
+    };
+    const char noUtf8Bytes[] = {'\x80', '\xBF', '\xC3', '\xF0', '\xFF'};
+    for (const std::size_t length : {15u, 16u, 17u, 31u, 32u, 33u}) {
+        for (const Character& character : characters) {
+            for (std::size_t at = 0; at + character.text.size() <= length; ++at) {
+                std::u16string text(length, u'x');
+                text.replace(at, character.text.size(), character.text);
+                // Utf16ToUtf8 writes one character at a time.
+                const std::string bytes = Utf16ToUtf8(text);
+                SCOPED_TRACE(::testing::Message()
+                             << character.name << " at " << at << " of " << length);
+                ASSERT_TRUE(IsValidUtf8(bytes));
+                ASSERT_EQ(Utf8ToUtf16(bytes), text);
+                ASSERT_EQ(DecodeIniText(bytes), text);
+            }
+        }
+        for (const char byte : noUtf8Bytes) {
+            for (std::size_t at = 0; at < length; ++at) {
+                std::string bytes(length, 'x');
+                bytes[at] = byte;
+                std::u16string escaped(length, u'x');
+                escaped[at] = static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(byte));
+                SCOPED_TRACE(::testing::Message()
+                             << "byte " << std::hex << std::uppercase
+                             << static_cast<unsigned>(static_cast<unsigned char>(byte)) << std::dec
+                             << " at " << at << " of " << length);
+                ASSERT_FALSE(IsValidUtf8(bytes));
+                ASSERT_EQ(Utf8ToUtf16(bytes), escaped);
+                ASSERT_EQ(DecodeIniText(bytes), Windows1252ToUtf16(bytes));
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace rendalix::platform

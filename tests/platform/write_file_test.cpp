@@ -127,36 +127,50 @@ TEST_P(WriteFileWholeTest, RefusesWhatIsNoWritableRegularFile) {
     EXPECT_FALSE(WriteFileWhole(u"", "new"));
 }
 
-TEST_P(WriteFileWholeTest, ChecksTheWriteBitOfTheClassThatApplies) {
-    if (geteuid() != 0) GTEST_SKIP() << "giving files to other owners needs root";
+// Whether a file is replaced goes by the write bit of the class that applies
+// to us, owner, group or others, as it would for root too.
+struct WriteBitCase {
+    const char* name;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    bool written;
+};
+
+void ExpectWrittenAsTheWriteBitSays(const TempFolder& temp, const WriteBitCase& row) {
+    SCOPED_TRACE(row.name);
+    const fs::path file = temp.Write("target.rtf", "old");
+    if (row.owner != geteuid() || row.group != getegid()) {
+        ASSERT_EQ(chown(file.c_str(), row.owner, row.group), 0);
+    }
+    ASSERT_EQ(chmod(file.c_str(), row.mode), 0);
+    EXPECT_EQ(WriteFileWhole(temp.u16("target.rtf"), "new"), row.written);
+    EXPECT_EQ(temp.Read("target.rtf"), row.written ? "new" : "old");
+    EXPECT_EQ(test::ModeOf(file), row.mode);
+    fs::remove(file);
+}
+
+TEST_P(WriteFileWholeTest, ChecksTheOwnerWriteBitOfOurOwnFile) {
     const uid_t us = geteuid();
     const gid_t ourGroup = getegid();
-    const uid_t stranger = 54321;
-    struct Case {
-        const char* name;
-        uid_t owner;
-        gid_t group;
-        mode_t mode;
-        bool written;
+    const WriteBitCase cases[] = {
+        {"owner may write", us, ourGroup, 0600, true},
+        {"only group and others may write", us, ourGroup, 0466, false},
     };
-    const Case cases[] = {
-        {"ours, owner may write", us, ourGroup, 0600, true},
-        {"ours, only group and others may write", us, ourGroup, 0466, false},
+    for (const WriteBitCase& row : cases) ExpectWrittenAsTheWriteBitSays(temp_, row);
+}
+
+TEST_P(WriteFileWholeTest, ChecksTheWriteBitOfTheClassThatAppliesToAnotherOwnersFile) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving files to other owners needs root (CI runs as root)";
+    const gid_t ourGroup = getegid();
+    const uid_t stranger = 54321;
+    const WriteBitCase cases[] = {
         {"our group may write", stranger, ourGroup, 0464, true},
         {"our group may not, others may", stranger, ourGroup, 0646, false},
         {"others may write", stranger, stranger, 0446, true},
         {"nobody may write", stranger, stranger, 0444, false},
     };
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.name);
-        const fs::path file = temp_.Write("target.rtf", "old");
-        ASSERT_EQ(chown(file.c_str(), row.owner, row.group), 0);
-        ASSERT_EQ(chmod(file.c_str(), row.mode), 0);
-        EXPECT_EQ(WriteFileWhole(temp_.u16("target.rtf"), "new"), row.written);
-        EXPECT_EQ(temp_.Read("target.rtf"), row.written ? "new" : "old");
-        EXPECT_EQ(test::ModeOf(file), row.mode);
-        fs::remove(file);
-    }
+    for (const WriteBitCase& row : cases) ExpectWrittenAsTheWriteBitSays(temp_, row);
 }
 
 TEST_P(WriteFileWholeTest, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
