@@ -216,7 +216,7 @@ TEST(StaticFileChecksTest, EachCheckAloneRefusesALineTheOthersLetThrough) {
         temp.Write("tpl/lib/t.ini", "[StaticFiles]\r\n" + c.line + "\r\n");
         const std::set<std::string> before = FilesBelow(temp.path());
 
-        CopyStaticFiles(temp.u16("x/"), DescriptionFile::Load(temp.u16("tpl/lib/t.ini")));
+        CopyStaticFiles(temp.u16("x/"), LoadDescription(temp.u16("tpl/lib/t.ini")));
 
         EXPECT_EQ(FilesBelow(temp.path()), before);
     }

@@ -137,14 +137,15 @@ struct WriteBitCase {
     bool written;
 };
 
-void ExpectWrittenAsTheWriteBitSays(const TempFolder& temp, const WriteBitCase& row) {
+void ExpectWrittenAsTheWriteBitSays(const TempFolder& temp, const WriteBitCase& row,
+                                    const FileContextOptions& options) {
     SCOPED_TRACE(row.name);
     const fs::path file = temp.Write("target.rtf", "old");
     if (row.owner != geteuid() || row.group != getegid()) {
         ASSERT_EQ(chown(file.c_str(), row.owner, row.group), 0);
     }
     ASSERT_EQ(chmod(file.c_str(), row.mode), 0);
-    EXPECT_EQ(WriteFileWhole(temp.u16("target.rtf"), "new"), row.written);
+    EXPECT_EQ(WriteFileWhole(temp.u16("target.rtf"), "new", options), row.written);
     EXPECT_EQ(temp.Read("target.rtf"), row.written ? "new" : "old");
     EXPECT_EQ(test::ModeOf(file), row.mode);
     fs::remove(file);
@@ -157,7 +158,7 @@ TEST_P(WriteFileWholeTest, ChecksTheOwnerWriteBitOfOurOwnFile) {
         {"owner may write", us, ourGroup, 0600, true},
         {"only group and others may write", us, ourGroup, 0466, false},
     };
-    for (const WriteBitCase& row : cases) ExpectWrittenAsTheWriteBitSays(temp_, row);
+    for (const WriteBitCase& row : cases) ExpectWrittenAsTheWriteBitSays(temp_, row, Options());
 }
 
 TEST_P(WriteFileWholeTest, ChecksTheWriteBitOfTheClassThatAppliesToAnotherOwnersFile) {
@@ -170,7 +171,7 @@ TEST_P(WriteFileWholeTest, ChecksTheWriteBitOfTheClassThatAppliesToAnotherOwners
         {"others may write", stranger, stranger, 0446, true},
         {"nobody may write", stranger, stranger, 0444, false},
     };
-    for (const WriteBitCase& row : cases) ExpectWrittenAsTheWriteBitSays(temp_, row);
+    for (const WriteBitCase& row : cases) ExpectWrittenAsTheWriteBitSays(temp_, row, Options());
 }
 
 TEST_P(WriteFileWholeTest, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
