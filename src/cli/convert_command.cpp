@@ -4,6 +4,7 @@
 
 #include "cli/cli_host.h"
 #include "cli/command_line.h"
+#include "cli/wildcard_paths.h"
 #include "conversion/conversion_run.h"
 #include "conversion/result_folder.h"
 #include "conversion/template_listing.h"
@@ -91,8 +92,10 @@ int CheckLogPrinted(std::ostream& out, std::ostream& err, int exitCode) {
     return kExitConversionError;
 }
 
-int Convert(const CommandLine& commandLine, std::ostream& out, std::ostream& err) {
-    CollectedTemplates collected = CollectTemplates(commandLine.paths);
+int Convert(const CommandLine& commandLine, std::ostream& out, std::ostream& err,
+            const ConvertCommandOptions& options) {
+    CollectedTemplates collected = CollectTemplates(
+        options.expandWildcards ? ExpandWildcardPaths(commandLine.paths) : commandLine.paths);
     if (collected.missing) {
         PrintUsageError(err,
                         "no such file or folder: " + platform::Utf16ToUtf8(*collected.missing));
@@ -114,7 +117,7 @@ int Convert(const CommandLine& commandLine, std::ostream& out, std::ostream& err
 }  // namespace
 
 int RunConvertCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                      std::ostream& err) {
+                      std::ostream& err, const ConvertCommandOptions& options) {
     const CommandLine commandLine = ParseCommandLine(arguments);
     switch (commandLine.action) {
         case CommandAction::ShowHelp:
@@ -129,7 +132,7 @@ int RunConvertCommand(const std::vector<std::string>& arguments, std::ostream& o
         case CommandAction::Convert:
             break;
     }
-    return Convert(commandLine, out, err);
+    return Convert(commandLine, out, err, options);
 }
 
 }  // namespace rendalix::cli

@@ -11,9 +11,16 @@ constexpr int kExitSuccess = 0;          // no template failed
 constexpr int kExitConversionError = 1;  // a template failed, or no result folder
 constexpr int kExitUsageError = 2;       // the arguments were wrong
 
+// How the program's platform hands it its arguments.
+struct ConvertCommandOptions {
+    // Windows shells pass "*" and "?" on as typed: the program expands them
+    // in the PATH arguments (see wildcard_paths.h).
+    bool expandWildcards = false;
+};
+
 // Runs the command with the arguments after the program name; the log and
 // the help go to `out`, usage errors to `err`. Returns the exit code.
 int RunConvertCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                      std::ostream& err);
+                      std::ostream& err, const ConvertCommandOptions& options = {});
 
 }  // namespace rendalix::cli
