@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QToolTip>
 #include <climits>
 #include <cmath>
 
@@ -82,7 +83,10 @@ QFont FittingDialogFont(const QWidget& dialog, double scale) {
 }
 
 void ApplyFittingDialogFont(QWidget& dialog, double scale) {
-    dialog.setFont(FittingDialogFont(dialog, scale));
+    const QFont font = FittingDialogFont(dialog, scale);
+    dialog.setFont(font);
+    // Tooltips are windows of their own, drawn in the tooltip font.
+    QToolTip::setFont(font);
 }
 
 }  // namespace rendalix::app

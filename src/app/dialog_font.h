@@ -20,7 +20,7 @@ bool EveryTextFits(const QWidget& dialog, const QFont& font);
 // children fits; the smallest candidate when none does.
 QFont FittingDialogFont(const QWidget& dialog, double scale);
 
-// Gives the dialog (and so its controls) the fitting font.
+// Gives the dialog (and so its controls) and the tooltips the fitting font.
 void ApplyFittingDialogFont(QWidget& dialog, double scale);
 
 }  // namespace rendalix::app

@@ -12,6 +12,8 @@ void ShowFolderMessage(QWidget& owner, const front_end::FolderMessage& message) 
                     ToQString(message.Text()), QMessageBox::Ok, &owner);
     box.setTextFormat(Qt::PlainText);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // A window of its own inherits no font: the box takes the dialog's.
+    box.setFont(owner.font());
     box.exec();
 }
 

@@ -1,32 +1,82 @@
 #include "app/shell_services.h"
 
-#include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileDialog>
-#include <QUrl>
+#include <QProcess>
+#include <QScreen>
+#include <utility>
 
 namespace rendalix::app {
 
 namespace {
 
-std::optional<QString> UnlessEmpty(const QString& path) {
-    if (path.isEmpty()) return std::nullopt;
-    return path;
+// The desktop's file dialogs open at a size of their own, which at a large
+// scale on a small screen puts their buttons out of reach: they get the
+// owner's font and are made no larger than the screen's free area, less
+// the frame the owner has.
+void FitToOwnersScreen(QFileDialog& dialog, const QWidget* owner) {
+    if (owner == nullptr) return;
+    dialog.setFont(owner->font());
+    const QScreen* screen = owner->screen();
+    if (screen == nullptr) return;
+    const QSize frame = owner->frameGeometry().size() - owner->size();
+    const QSize room = screen->availableGeometry().size() - frame;
+    dialog.resize(dialog.sizeHint().expandedTo(dialog.size()).boundedTo(room));
+}
+
+// The one chosen path, or nothing when the dialog was cancelled.
+std::optional<QString> ChosenPath(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.front().isEmpty()) return std::nullopt;
+    return chosen.front();
 }
 
 }  // namespace
 
+DesktopShellServices::DesktopShellServices(FileBrowserCommand fileBrowser)
+    : m_fileBrowser(std::move(fileBrowser)) {}
+
 std::optional<QString> DesktopShellServices::ChooseFolder(QWidget* owner, const QString& title) {
-    return UnlessEmpty(
-        QFileDialog::getExistingDirectory(owner, title, QString(), QFileDialog::ShowDirsOnly));
+    QFileDialog dialog(owner, title);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    FitToOwnersScreen(dialog, owner);
+    return ChosenPath(dialog);
 }
 
 std::optional<QString> DesktopShellServices::ChooseFile(QWidget* owner) {
     // No filter: every file is shown.
-    return UnlessEmpty(QFileDialog::getOpenFileName(owner));
+    QFileDialog dialog(owner);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    FitToOwnersScreen(dialog, owner);
+    return ChosenPath(dialog);
 }
 
+// xdg-open's exit code is the answer: QDesktopServices::openUrl only says
+// that xdg-open started, and a desktop without a file browser makes it exit
+// with 3 ("no method available").
 bool DesktopShellServices::OpenFolder(const QString& folder) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    QProcess browser;
+    browser.setProgram(m_fileBrowser.program);
+    browser.setArguments(m_fileBrowser.arguments + QStringList{folder});
+    browser.setProcessChannelMode(QProcess::ForwardedChannels);
+    browser.setStandardInputFile(QProcess::nullDevice());
+
+    QEventLoop untilEnded;
+    bool failedToStart = false;
+    QObject::connect(&browser, &QProcess::finished, &untilEnded, &QEventLoop::quit);
+    QObject::connect(&browser, &QProcess::errorOccurred, &untilEnded,
+                     [&](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart) return;
+                         failedToStart = true;
+                         untilEnded.quit();
+                     });
+    browser.start();
+    if (!failedToStart && browser.state() != QProcess::NotRunning) untilEnded.exec();
+    if (failedToStart) return false;
+    return browser.exitStatus() == QProcess::NormalExit && browser.exitCode() == 0;
 }
 
 }  // namespace rendalix::app

@@ -41,26 +41,18 @@ LogAndButtonRects ComputeLogAndButtonRects(SIZE client, SIZE button, LayoutScale
     return {ToWin(placed.button), ToWin(placed.log)};
 }
 
-SIZE MinimumWindowSize(LayoutScale scale) {
-    return ToWin(front_end::MinimumWindowSize(ToLayout(scale)));
+SIZE FittedWindowSize(SIZE designedClient, SIZE frameExtent, SIZE workArea) {
+    return {std::min(designedClient.cx + frameExtent.cx, workArea.cx),
+            std::min(designedClient.cy + frameExtent.cy, workArea.cy)};
 }
 
-void CorrectSizingRect(RECT& proposed, LayoutScale scale) {
-    const front_end::LayoutSize corrected =
-        front_end::SizeAtLeastMinimum({static_cast<int>(proposed.right - proposed.left),
-                                       static_cast<int>(proposed.bottom - proposed.top)},
-                                      ToLayout(scale));
-    proposed.right = proposed.left + corrected.width;
-    proposed.bottom = proposed.top + corrected.height;
+void CorrectSizingRect(RECT& proposed, SIZE minimumWindow) {
+    proposed.right = std::max(proposed.right, proposed.left + minimumWindow.cx);
+    proposed.bottom = std::max(proposed.bottom, proposed.top + minimumWindow.cy);
 }
 
 SIZE LayoutClientSize(SIZE client, SIZE minimumClient) {
     return ToWin(front_end::LayoutClientSize(ToLayout(client), ToLayout(minimumClient)));
-}
-
-SIZE MinimumClientSize(SIZE frameExtent, SIZE openingClient, LayoutScale scale) {
-    return ToWin(front_end::MinimumClientSize(ToLayout(frameExtent), ToLayout(openingClient),
-                                              ToLayout(scale)));
 }
 
 }  // namespace rendalix::app_win32

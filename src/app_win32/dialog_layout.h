@@ -28,22 +28,22 @@ struct LogAndButtonRects {
 // ends 13 before the right edge and 13 above the button.
 LogAndButtonRects ComputeLogAndButtonRects(SIZE client, SIZE button, LayoutScale scale);
 
-// The smallest window, frame included: 490 x 430.
-SIZE MinimumWindowSize(LayoutScale scale);
+// The window the dialog opens with: the client area its template gives,
+// with the window's real frame (`frameExtent`: window size less client
+// size), made smaller where the work area of its monitor is smaller. It is
+// also the smallest window the frame can be dragged to, so a drag never
+// makes the window grow.
+SIZE FittedWindowSize(SIZE designedClient, SIZE frameExtent, SIZE workArea);
 
 // A window rectangle proposed while the frame is dragged, corrected to the
 // minimum: one too low gets its bottom edge pushed down, one too narrow its
 // right edge pushed out, whichever side is dragged.
-void CorrectSizingRect(RECT& proposed, LayoutScale scale);
+void CorrectSizingRect(RECT& proposed, SIZE minimumWindow);
 
 // The client size the button and the log are placed for: never below
 // `minimumClient`. A window made smaller than the minimum without dragging
 // (by a program) cuts off its lower right part instead of letting CONVERT!
 // slide over the controls above it.
 SIZE LayoutClientSize(SIZE client, SIZE minimumClient);
-
-// The smallest client area: the minimum window less the frame, but never
-// more than the client area the dialog opens with.
-SIZE MinimumClientSize(SIZE frameExtent, SIZE openingClient, LayoutScale scale);
 
 }  // namespace rendalix::app_win32

@@ -1,5 +1,7 @@
 #include "app_win32/rendalix_dlg.h"
 
+#include <algorithm>
+#include <climits>
 #include <utility>
 
 #include "app_win32/about_dlg.h"
@@ -27,6 +29,31 @@ SIZE WindowSizeOf(HWND window) {
 
 void MoveTo(HWND control, const RECT& rect) {
     MoveWindow(control, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+}
+
+SIZE WorkAreaOf(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        return {LONG_MAX, LONG_MAX};
+    }
+    return {monitor.rcWork.right - monitor.rcWork.left, monitor.rcWork.bottom - monitor.rcWork.top};
+}
+
+// The client area of template 130 (320 x 246 dialog units) in a font of
+// these base units, as MapDialogRect computes it.
+SIZE DesignedClientSize(SIZE baseUnits) {
+    return {MulDiv(320, baseUnits.cx, 4), MulDiv(246, baseUnits.cy, 8)};
+}
+
+// Windows 10 (1703 on) would rescale a dialog on a dpi change by itself;
+// the dialog does it on its own, in the same way on every version.
+void KeepDpiChangesToTheDialog(HWND dialog) {
+    using SetBehaviour = BOOL(WINAPI*)(HWND, int, int);
+    constexpr int kDisableAll = 1;  // DDC_DISABLE_ALL
+    const auto setBehaviour = reinterpret_cast<SetBehaviour>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32"), "SetDialogDpiChangeBehavior")));
+    if (setBehaviour != nullptr) setBehaviour(dialog, kDisableAll, kDisableAll);
 }
 
 }  // namespace
@@ -109,6 +136,9 @@ INT_PTR CRendalixDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             OnSizing(*reinterpret_cast<RECT*>(lParam));
             SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, TRUE);
             return TRUE;
+        case WM_DPICHANGED:
+            OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return TRUE;
         default:
             return FALSE;
     }
@@ -126,15 +156,14 @@ BOOL CRendalixDlg::OnInitDialog() {
     }
     if (HWND log = ConversionLog()) PrepareLog(log);
 
-    // The layout's pixels follow the dialog's font; the window may not get
-    // smaller than the minimum, nor than the size it opens with, less the frame.
-    RECT baseUnits{0, 0, 4, 8};
-    MapDialogRect(m_hWnd, &baseUnits);
-    m_layoutScale = LayoutScaleOfBaseUnits(baseUnits.right, baseUnits.bottom);
-    const SIZE window = WindowSizeOf(m_hWnd);
+    // The layout's pixels follow the dialog's font. The window opens with
+    // the template's client area and its real frame, fitted to the work
+    // area of its monitor, and can't be dragged smaller than that.
+    KeepDpiChangesToTheDialog(m_hWnd);
+    m_rescaler.Attach(m_hWnd);
+    ComputeSizes();
+    FitWindowToMinimum();
     const SIZE client = ClientSizeOf(m_hWnd);
-    m_minimumClient =
-        MinimumClientSize({window.cx - client.cx, window.cy - client.cy}, client, m_layoutScale);
     OnSize(client.cx, client.cy);
     m_pathTooltips.Attach(m_hWnd, {IDC_TEMPLATE_FOLDER, IDC_RESULT_FOLDER});
     CentreWindow(m_hWnd, nullptr);
@@ -297,8 +326,11 @@ void CRendalixDlg::AppendToLog(std::u16string_view text) {
     if (HWND log = ConversionLog()) app_win32::AppendToLog(log, text);
 }
 
+// Drawn at once, before the run goes on to its next template.
 void CRendalixDlg::RepaintLog() {
-    if (HWND log = ConversionLog()) InvalidateRect(log, nullptr, TRUE);
+    if (HWND log = ConversionLog()) {
+        RedrawWindow(log, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    }
 }
 
 void CRendalixDlg::ScrollLogToEnd() {
@@ -364,7 +396,46 @@ void CRendalixDlg::OnSize(int cx, int cy) {
 }
 
 void CRendalixDlg::OnSizing(RECT& proposed) const {
-    CorrectSizingRect(proposed, m_layoutScale);
+    CorrectSizingRect(proposed, m_minimumWindow);
+}
+
+void CRendalixDlg::ComputeSizes() {
+    const SIZE baseUnits = m_rescaler.BaseUnits();
+    m_layoutScale = LayoutScaleOfBaseUnits(baseUnits.cx, baseUnits.cy);
+    m_designedClient = DesignedClientSize(baseUnits);
+    const SIZE window = WindowSizeOf(m_hWnd);
+    const SIZE client = ClientSizeOf(m_hWnd);
+    const SIZE frame{window.cx - client.cx, window.cy - client.cy};
+    m_minimumWindow = FittedWindowSize(m_designedClient, frame, WorkAreaOf(m_hWnd));
+    m_minimumClient = {std::max(m_minimumWindow.cx - frame.cx, LONG{0}),
+                       std::max(m_minimumWindow.cy - frame.cy, LONG{0})};
+}
+
+void CRendalixDlg::FitWindowToMinimum() {
+    const SIZE window = WindowSizeOf(m_hWnd);
+    if (window.cx == m_minimumWindow.cx && window.cy == m_minimumWindow.cy) return;
+    SetWindowPos(m_hWnd, nullptr, 0, 0, m_minimumWindow.cx, m_minimumWindow.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CRendalixDlg::OnDpiChanged(UINT dpi, const RECT& suggested) {
+    m_rescaler.Rescale(dpi);
+    SetWindowPos(m_hWnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    ComputeSizes();
+    // The suggested rectangle may be smaller than the minimum by rounding,
+    // or larger than the new monitor's work area.
+    const SIZE window = WindowSizeOf(m_hWnd);
+    const SIZE work = WorkAreaOf(m_hWnd);
+    const SIZE fitted{std::max(std::min(window.cx, work.cx), m_minimumWindow.cx),
+                      std::max(std::min(window.cy, work.cy), m_minimumWindow.cy)};
+    if (fitted.cx != window.cx || fitted.cy != window.cy) {
+        SetWindowPos(m_hWnd, nullptr, 0, 0, fitted.cx, fitted.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    const SIZE client = ClientSizeOf(m_hWnd);
+    OnSize(client.cx, client.cy);
+    InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
 }  // namespace rendalix::app_win32

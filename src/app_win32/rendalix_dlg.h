@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app_win32/dialog_layout.h"
+#include "app_win32/dpi_scaling.h"
 #include "app_win32/path_tooltips.h"
 #include "front_end/dialog_commands.h"
 #include "front_end/dialog_view.h"
@@ -89,6 +90,15 @@ class CRendalixDlg final : public front_end::DialogView {
     void OnAbout();
     void OnSize(int cx, int cy);
     void OnSizing(RECT& proposed) const;
+    // The window moved to a monitor of another dpi: fonts, controls and the
+    // layout's sizes are made again for it, in the rectangle Windows suggests.
+    void OnDpiChanged(UINT dpi, const RECT& suggested);
+    // The layout's scale and the smallest window for the dialog's font, its
+    // real frame and the work area of its monitor.
+    void ComputeSizes();
+    // Makes the window at least as large as the minimum, inside its
+    // monitor's work area.
+    void FitWindowToMinimum();
     // Close, Escape: ends the dialog, or, while a run is under way, once the
     // run has finished the template in progress.
     void OnCancel();
@@ -102,7 +112,11 @@ class CRendalixDlg final : public front_end::DialogView {
     ShellServices* m_shellServices;
     front_end::DialogCommands m_commands;
     LayoutScale m_layoutScale;
+    // The client area template 130 gives, in pixels of the current font.
+    SIZE m_designedClient{0, 0};
+    SIZE m_minimumWindow{0, 0};
     SIZE m_minimumClient{0, 0};
+    DialogRescaler m_rescaler;
     bool m_focusLentToLog = false;
     PathTooltips m_pathTooltips;
 };

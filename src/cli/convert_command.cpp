@@ -4,6 +4,7 @@
 
 #include "cli/cli_host.h"
 #include "cli/command_line.h"
+#include "cli/wildcard_paths.h"
 #include "conversion/conversion_run.h"
 #include "conversion/result_folder.h"
 #include "conversion/template_listing.h"
@@ -92,8 +93,9 @@ int CheckLogPrinted(std::ostream& out, std::ostream& err, int exitCode) {
 }
 
 int Convert(const CommandLine& commandLine, std::ostream& out, std::ostream& err,
-            const conversion::RunOptions& options) {
-    CollectedTemplates collected = CollectTemplates(commandLine.paths);
+            const ConvertCommandOptions& options) {
+    CollectedTemplates collected = CollectTemplates(
+        options.expandWildcards ? ExpandWildcardPaths(commandLine.paths) : commandLine.paths);
     if (collected.missing) {
         PrintUsageError(err,
                         "no such file or folder: " + platform::Utf16ToUtf8(*collected.missing));
@@ -105,7 +107,7 @@ int Convert(const CommandLine& commandLine, std::ostream& out, std::ostream& err
     }
     CliHost host(std::move(collected.templates),
                  commandLine.output.value_or(conversion::GetDefaultResultFolder()), out);
-    const conversion::RunStatus status = conversion::RunConversion(host, options);
+    const conversion::RunStatus status = conversion::RunConversion(host, options.run);
     host.FinishOutput();
     const bool failed = status == conversion::RunStatus::FolderNotCreated || host.m_nErrors > 0 ||
                         !collected.unlisted.empty();
@@ -115,7 +117,7 @@ int Convert(const CommandLine& commandLine, std::ostream& out, std::ostream& err
 }  // namespace
 
 int RunConvertCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                      std::ostream& err, const conversion::RunOptions& options) {
+                      std::ostream& err, const ConvertCommandOptions& options) {
     const CommandLine commandLine = ParseCommandLine(arguments);
     switch (commandLine.action) {
         case CommandAction::ShowHelp:

@@ -3,7 +3,8 @@
 // Unicode, or to a pipe or file as UTF-8.
 //
 // "/" in an argument is taken as the "\" it stands for on Windows, so that
-// every path the program prints has one kind of separator.
+// every path the program prints has one kind of separator. "*" and "?" in
+// the PATH arguments are expanded here, as the shell does it on Linux.
 #include <windows.h>
 
 #include <string>
@@ -29,7 +30,8 @@ int wmain(int argc, wchar_t** argv) {
     rendalix::cli::ConsoleStream err(GetStdHandle(STD_ERROR_HANDLE));
     // Without a standard output, printing fails as it does on a full device.
     if (rendalix::platform::OpenClosedStandardStreams()) out.setstate(std::ios::badbit);
-    const int exitCode = rendalix::cli::RunConvertCommand(arguments, out, err);
+    const int exitCode =
+        rendalix::cli::RunConvertCommand(arguments, out, err, {.expandWildcards = true});
     out.flush();
     err.flush();
     return exitCode;

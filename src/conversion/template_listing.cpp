@@ -21,18 +21,8 @@ bool HasIniExtension(std::u16string_view name) {
                       [](char16_t a, char16_t b) { return FoldAsciiCase(a) == b; });
 }
 
-// Name order with A-Z folded to a-z; names equal that way keep byte order.
 bool ComesBefore(const TemplateEntry& a, const TemplateEntry& b) {
-    const auto folded = [](char16_t x, char16_t y) { return FoldAsciiCase(x) < FoldAsciiCase(y); };
-    if (std::lexicographical_compare(a.first.begin(), a.first.end(), b.first.begin(), b.first.end(),
-                                     folded)) {
-        return true;
-    }
-    if (std::lexicographical_compare(b.first.begin(), b.first.end(), a.first.begin(), a.first.end(),
-                                     folded)) {
-        return false;
-    }
-    return a.first < b.first;
+    return ComesBeforeInNameOrder(a.first, b.first);
 }
 
 std::u16string JoinFolderAndName(std::u16string_view folder, std::u16string_view name) {
@@ -43,6 +33,14 @@ std::u16string JoinFolderAndName(std::u16string_view folder, std::u16string_view
 }
 
 }  // namespace
+
+// Name order with A-Z folded to a-z; names equal that way keep byte order.
+bool ComesBeforeInNameOrder(std::u16string_view a, std::u16string_view b) {
+    const auto folded = [](char16_t x, char16_t y) { return FoldAsciiCase(x) < FoldAsciiCase(y); };
+    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), folded)) return true;
+    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), folded)) return false;
+    return a < b;
+}
 
 std::vector<TemplateEntry> ListTemplateFolder(std::u16string_view folder, bool* listed) {
     std::vector<TemplateEntry> templates;

@@ -14,4 +14,7 @@ namespace rendalix::conversion {
 // could be listed.
 std::vector<TemplateEntry> ListTemplateFolder(std::u16string_view folder, bool* listed = nullptr);
 
+// The order of that listing: whether name a comes before name b.
+bool ComesBeforeInNameOrder(std::u16string_view a, std::u16string_view b);
+
 }  // namespace rendalix::conversion

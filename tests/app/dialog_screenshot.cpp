@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <cstdio>
 #include <functional>
 
@@ -108,6 +109,20 @@ int main(int argc, char** argv) {
     Save(dialog, output, "main-enlarged");
 
     SaveWhatOpens([&] { dialog.OnOpenResultFolder(); }, output, "open-failed");
+
+    // The desktop's own folder and file dialogs, as the dialog opens them.
+    rendalix::app::DesktopShellServices desktop;
+    SaveWhatOpens([&] { desktop.ChooseFolder(&dialog, QStringLiteral("Select template folder")); },
+                  output, "folder-dialog");
+    SaveWhatOpens([&] { desktop.ChooseFile(&dialog); }, output, "file-dialog");
+
+    // The result folder's tooltip.
+    QWidget* resultFolder = dialog.GetDlgItem(1004);
+    QToolTip::showText(resultFolder->mapToGlobal(QPoint(10, resultFolder->height())),
+                       resultFolder->toolTip(), resultFolder);
+    QTest::qWait(300);
+    SaveImage(dialog.screen()->grabWindow(0), output, "screen-tooltip.png");
+    QToolTip::hideText();
 
     rendalix::app::CAboutDlg about(&dialog, dialog.Units());
     about.show();

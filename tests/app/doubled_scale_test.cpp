@@ -4,6 +4,11 @@
 // app_tests_doubled_scale, which sets that screen up; skipped elsewhere.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontInfo>
 #include <QScreen>
 #include <QTest>
 
@@ -46,6 +51,39 @@ TEST_F(DoubledScaleTest, AboutBoxFitsTooInTheDialogsFont) {
     EXPECT_LE(about.frameGeometry().height(), Available().height());
     EXPECT_EQ(about.font(), dialog.font());
     ExpectTextsFit(about);
+}
+
+// The desktop's folder and file dialogs (Qt's own here) open inside the
+// screen's free area with their buttons in reach, in the dialog's font.
+TEST_F(DoubledScaleTest, FolderAndFileDialogsFitTheScreen) {
+    app::DesktopShellServices desktop;
+    dialog.SetShellServices(&desktop);
+    for (const int button : {1002, 1006}) {
+        SCOPED_TRACE(button);
+        bool seen = false;
+        WhenReady([&] {
+            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (chooser == nullptr || !QTest::qWaitForWindowExposed(chooser)) return false;
+            seen = true;
+            EXPECT_TRUE(Available().contains(chooser->frameGeometry()))
+                << chooser->frameGeometry().width() << " x " << chooser->frameGeometry().height();
+            auto* buttons = chooser->findChild<QDialogButtonBox*>();
+            EXPECT_NE(buttons, nullptr);
+            if (buttons != nullptr) {
+                for (QAbstractButton* b : buttons->buttons()) {
+                    const QRect inChooser(b->mapTo(chooser, QPoint(0, 0)), b->size());
+                    EXPECT_TRUE(b->isVisible()) << b->text().toStdString();
+                    EXPECT_TRUE(chooser->rect().contains(inChooser)) << b->text().toStdString();
+                }
+            }
+            EXPECT_EQ(QFontInfo(chooser->font()).pixelSize(), QFontInfo(dialog.font()).pixelSize());
+            chooser->reject();
+            return true;
+        });
+        Click(dialog, button);
+        EXPECT_TRUE(seen);
+    }
+    dialog.SetShellServices(&shell);
 }
 
 }  // namespace

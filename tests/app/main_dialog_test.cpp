@@ -5,9 +5,12 @@
 #include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QStyle>
 #include <QTest>
+#include <QToolTip>
 #include <algorithm>
 #include <map>
 
@@ -104,6 +107,24 @@ TEST_F(MainDialogTest, WindowIsResizableWithoutMinimizeOrMaximize) {
     EXPECT_NE(dialog.minimumSize(), dialog.maximumSize());
     EXPECT_FALSE(dialog.windowIcon().isNull());
     EXPECT_FALSE(dialog.m_hIcon.pixmap(32, 32).isNull());
+}
+
+// A folder field's tooltip, a window of its own, is drawn in the dialog's
+// font, not the larger one new windows get.
+TEST_F(MainDialogTest, TooltipsUseTheDialogsFont) {
+    auto* resultFolder = Find<QLineEdit>(dialog, 1004);
+    const QPoint inside(5, 5);
+    QHelpEvent hover(QEvent::ToolTip, inside, resultFolder->mapToGlobal(inside));
+    QApplication::sendEvent(resultFolder, &hover);
+    QWidget* tip = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->inherits("QTipLabel") && window->isVisible()) tip = window;
+    }
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(qobject_cast<QLabel*>(tip)->text(), resultFolder->text());
+    EXPECT_EQ(QFontInfo(tip->font()).pixelSize(), QFontInfo(dialog.font()).pixelSize());
+    EXPECT_EQ(tip->font().family(), dialog.font().family());
+    QToolTip::hideText();
 }
 
 TEST_F(MainDialogTest, ShowsTheDefaultResultFolderAndTakesNoTyping) {

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
 
@@ -84,6 +86,14 @@ TEST_F(ResultFolderCommandsTest, OpenTellsWhyTheFolderIsNotShown) {
             shown = box->text();
             EXPECT_EQ(box->windowTitle(), "Rendalix");
             EXPECT_TRUE(box->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+            // The dialog's font, not the larger one of a new window.
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            EXPECT_NE(label, nullptr);
+            if (label != nullptr) {
+                EXPECT_EQ(QFontInfo(label->font()).pixelSize(),
+                          QFontInfo(dialog.font()).pixelSize());
+                EXPECT_EQ(label->font().family(), dialog.font().family());
+            }
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
             return true;
         });
@@ -94,6 +104,66 @@ TEST_F(ResultFolderCommandsTest, OpenTellsWhyTheFolderIsNotShown) {
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
     QFile::remove(company);
+}
+
+// Open through the desktop's own services, with a stand-in for xdg-open:
+// its exit code decides, as xdg-open's does when it finds no file browser
+// ("no method available", 3) or a program that can't be started at all.
+TEST_F(ResultFolderCommandsTest, OpenAnswersWithTheFileBrowsersOutcome) {
+    struct Case {
+        const char* name;
+        app::FileBrowserCommand browser;
+        bool browserRan;
+        bool messageShown;
+    };
+    const QString record = ToQ(folder.path() / "opened.txt");
+    const QString recordArgument = R"(printf %s "$1" > ")" + record + R"(")";
+    const Case cases[] = {
+        {"browser shows the folder", {"/bin/sh", {"-c", recordArgument, "xdg-open"}}, true, false},
+        {"no method available",
+         {"/bin/sh", {"-c", recordArgument + "; exit 3", "xdg-open"}},
+         true,
+         true},
+        {"browser killed",
+         {"/bin/sh", {"-c", recordArgument + "; kill -9 $$", "xdg-open"}},
+         true,
+         true},
+        {"no such program", {ToQ(folder.path() / "missing-xdg-open"), {}}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(record);
+        app::DesktopShellServices desktop(c.browser);
+        dialog.SetShellServices(&desktop);
+        QString shown;
+        bool clicked = false;
+        bool answered = false;
+        WhenReady([&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box != nullptr && box->isVisible()) {
+                shown = box->text();
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            } else if (!clicked) {
+                return false;
+            }
+            answered = true;
+            return true;
+        });
+        Click(dialog, 1011);
+        clicked = true;
+        for (int pass = 0; pass < 100 && !answered; ++pass) QTest::qWait(10);
+
+        EXPECT_EQ(shown, c.messageShown ? "No file browser could show the folder for converted "
+                                          "templates:\n" +
+                                              defaultFolder
+                                        : QString());
+        QFile opened(record);
+        ASSERT_EQ(opened.open(QIODevice::ReadOnly), c.browserRan);
+        if (c.browserRan) {
+            EXPECT_EQ(QString::fromUtf8(opened.readAll()), defaultFolder);
+        }
+        dialog.SetShellServices(&shell);
+    }
 }
 
 TEST_F(ResultFolderCommandsTest, HiddenBrowseSetsTheResultFolderEdit) {

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app_win32/dpi_scaling.h"
 #include "app_win32/resource.h"
 #include "dialog_test_support.h"
 
@@ -28,21 +33,43 @@ TEST(DialogLayout, ButtonKeepsItsCornerAndTheLogFillsTheRestInDesignPixels) {
 }
 
 TEST(DialogLayout, DraggingBelowTheMinimumPushesTheBottomAndRightEdgesOut) {
-    const LayoutScale design = LayoutScaleOfBaseUnits(6, 13);
+    const SIZE minimum{490, 430};
     struct Case {
         RECT proposed;
         RECT corrected;
     };
     const Case cases[] = {
-        {{100, 200, 590, 630}, {100, 200, 590, 630}},  // exactly 490 x 430
+        {{100, 200, 590, 630}, {100, 200, 590, 630}},  // exactly the minimum
         {{100, 300, 700, 600}, {100, 300, 700, 730}},  // top dragged down
         {{250, 100, 600, 700}, {250, 100, 740, 700}},  // left dragged right
         {{0, 0, 10, 10}, {0, 0, 490, 430}},
     };
     for (const Case& c : cases) {
         RECT rect = c.proposed;
-        CorrectSizingRect(rect, design);
+        CorrectSizingRect(rect, minimum);
         EXPECT_EQ(Describe(rect), Describe(c.corrected)) << Describe(c.proposed);
+    }
+}
+
+TEST(DialogLayout, TheWindowHoldsTheDesignedClientAreaWithItsFrameWhereTheScreenAllows) {
+    struct Case {
+        const char* name;
+        SIZE workArea;
+        SIZE window;
+    };
+    // 480 x 400 client pixels of the design font, a frame of 8 + 8 by 8 + 8
+    // and a 19-pixel caption.
+    const Case cases[] = {
+        {"room enough", {1280, 994}, {496, 435}},
+        {"exactly enough", {496, 435}, {496, 435}},
+        {"work area too low", {1024, 400}, {496, 400}},
+        {"work area too narrow and too low", {480, 300}, {480, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SIZE window = FittedWindowSize({480, 400}, {16, 35}, c.workArea);
+        EXPECT_EQ(window.cx, c.window.cx);
+        EXPECT_EQ(window.cy, c.window.cy);
     }
 }
 
@@ -88,11 +115,141 @@ TEST_F(DialogResizeTest, AWindowMadeTooSmallCutsOffInsteadOfOverlapping) {
     EXPECT_GT(ControlRect(IDC_CONVERT).top, log.bottom);
 }
 
-TEST_F(DialogResizeTest, DraggingTheFrameIsHeldAtTheMinimum) {
+SIZE WindowSize(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+SIZE WorkArea(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    return {monitor.rcWork.right - monitor.rcWork.left, monitor.rcWork.bottom - monitor.rcWork.top};
+}
+
+// What a drag of the frame to a tiny window is corrected to.
+SIZE DraggedToTheMinimum(HWND window) {
     RECT proposed{50, 60, 150, 160};
     SendMessageW(window, WM_SIZING, WMSZ_TOPLEFT, reinterpret_cast<LPARAM>(&proposed));
-    const SIZE minimum = MinimumWindowSize(ScaleOf(window));
-    EXPECT_EQ(Describe(proposed), Describe(Rect(50, 60, minimum.cx, minimum.cy)));
+    EXPECT_EQ(proposed.left, 50);
+    EXPECT_EQ(proposed.top, 60);
+    return {proposed.right - proposed.left, proposed.bottom - proposed.top};
+}
+
+// The window opens at the smallest size the frame can be dragged to, so the
+// first drag changes nothing: the client area of the template with the
+// window's own frame.
+TEST_F(DialogResizeTest, TheWindowOpensAtItsMinimumSize) {
+    const SIZE opening = WindowSize(window);
+    const SIZE minimum = DraggedToTheMinimum(window);
+    EXPECT_EQ(minimum.cx, opening.cx);
+    EXPECT_EQ(minimum.cy, opening.cy);
+
+    const RECT designed = DialogUnits(0, 0, 320, 246);
+    const SIZE work = WorkArea(window);
+    ASSERT_GE(work.cx, opening.cx);
+    ASSERT_GE(work.cy, opening.cy);
+    EXPECT_EQ(ClientSize().cx, designed.right);
+    EXPECT_EQ(ClientSize().cy, designed.bottom);
+}
+
+// Every control but the hidden Browse... 1005 stays visible, whole inside
+// the client area and clear of the others, whatever the window's size.
+void ExpectEveryControlVisible(HWND window) {
+    std::vector<std::pair<int, RECT>> shown;
+    RECT client{};
+    GetClientRect(window, &client);
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        const int id = GetDlgCtrlID(child);
+        if (id == IDC_BROWSE_RESULT_FOLDER) continue;
+        EXPECT_TRUE(IsWindowVisible(child)) << "control " << id;
+        RECT rect{};
+        GetWindowRect(child, &rect);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+        EXPECT_TRUE(rect.left >= 0 && rect.top >= 0 && rect.right <= client.right &&
+                    rect.bottom <= client.bottom && rect.right > rect.left &&
+                    rect.bottom > rect.top)
+            << "control " << id << " at " << Describe(rect) << " in " << Describe(client);
+        for (const auto& [otherId, other] : shown) {
+            RECT overlap{};
+            EXPECT_FALSE(IntersectRect(&overlap, &rect, &other))
+                << "controls " << id << " and " << otherId;
+        }
+        shown.emplace_back(id, rect);
+    }
+}
+
+TEST_F(DialogResizeTest, EveryControlStaysVisibleOnResizing) {
+    const SIZE opening = WindowSize(window);
+    for (const SIZE size : {SIZE{opening.cx + 300, opening.cy + 200}, opening,
+                            SIZE{opening.cx + 1, opening.cy}, SIZE{opening.cx, opening.cy + 90}}) {
+        SCOPED_TRACE(std::to_string(size.cx) + " x " + std::to_string(size.cy));
+        SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+        ExpectEveryControlVisible(window);
+    }
+    // A run appending to the log leaves it drawn and visible.
+    dialog.AppendToLog(u"\r\nt079.ini: ");
+    dialog.ScrollLogToEnd();
+    dialog.RepaintLog();
+    ExpectEveryControlVisible(window);
+}
+
+LONG FontHeight(HWND control) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font,
+               &font);
+    return font.lfHeight < 0 ? -font.lfHeight : font.lfHeight;
+}
+
+void SendDpiChange(HWND window, UINT dpi, RECT suggested) {
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
+// Moved to a monitor of twice the dpi, the dialog is drawn anew at it: a
+// font twice as large, the controls where the template puts them in that
+// font, the window in the work area and at the new minimum where that fits;
+// moved back, everything is as it was.
+TEST_F(DialogResizeTest, ADpiChangeRescalesFontsControlsAndSizes) {
+    std::vector<RECT> before;
+    for (int id : {IDC_TEMPLATE_LIST, IDC_CONVERT, IDC_CONVERSION_LOG, IDC_OPEN_RESULT_FOLDER}) {
+        before.push_back(ControlRect(id));
+    }
+    RECT opening{};
+    GetWindowRect(window, &opening);
+    const LONG font = FontHeight(Item(IDC_CONVERT));
+    const RECT button = ControlRect(IDC_CONVERT);
+    const UINT dpi = WindowDpi(window);
+
+    SendDpiChange(window, 2 * dpi,
+                  {opening.left, opening.top, opening.left + 2 * (opening.right - opening.left),
+                   opening.top + 2 * (opening.bottom - opening.top)});
+
+    EXPECT_EQ(FontHeight(Item(IDC_CONVERT)), 2 * font);
+    EXPECT_EQ(FontHeight(Item(IDC_TEMPLATE_LIST)), 2 * font);
+    const RECT doubled = ControlRect(IDC_CONVERT);
+    EXPECT_NEAR(double(doubled.right - doubled.left) / (button.right - button.left), 2.0, 0.25);
+    EXPECT_NEAR(double(doubled.bottom - doubled.top) / (button.bottom - button.top), 2.0, 0.25);
+    const SIZE work = WorkArea(window);
+    const SIZE size = WindowSize(window);
+    EXPECT_LE(size.cx, work.cx);
+    EXPECT_LE(size.cy, work.cy);
+    // The new minimum is the new window, unless the work area cut it.
+    const SIZE minimum = DraggedToTheMinimum(window);
+    EXPECT_EQ(minimum.cx, size.cx);
+    EXPECT_EQ(minimum.cy, size.cy);
+    if (size.cx < work.cx && size.cy < work.cy) ExpectEveryControlVisible(window);
+
+    SendDpiChange(window, dpi, opening);
+    const int ids[] = {IDC_TEMPLATE_LIST, IDC_CONVERT, IDC_CONVERSION_LOG, IDC_OPEN_RESULT_FOLDER};
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(Describe(ControlRect(ids[i])), Describe(before[i])) << "control " << ids[i];
+    }
+    EXPECT_EQ(FontHeight(Item(IDC_CONVERT)), font);
+    EXPECT_EQ(WindowSize(window).cx, opening.right - opening.left);
+    EXPECT_EQ(WindowSize(window).cy, opening.bottom - opening.top);
+    ExpectEveryControlVisible(window);
 }
 
 }  // namespace

@@ -111,9 +111,41 @@ void Save(HWND window, const std::string& name) {
 // and closed from a timer that its modal loop dispatches.
 std::string g_modalName;
 int g_closeWith = IDOK;
-// A folder for the shell's folder browser to select before it is closed.
+// A folder for the shell's folder browser to select before it is closed,
+// and whether it did.
 std::wstring g_pickFolder;
+bool g_picked = false;
 HWND g_mainWindow = nullptr;
+
+// The text of the tree item the folder browser has selected.
+std::wstring SelectedTreeItem(HWND browser) {
+    HWND tree = FindWindowExW(browser, nullptr, WC_TREEVIEWW, nullptr);
+    if (tree == nullptr) return {};
+    const auto item =
+        reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    if (item == nullptr) return {};
+    wchar_t text[MAX_PATH] = {};
+    TVITEMW query{};
+    query.mask = TVIF_TEXT;
+    query.hItem = item;
+    query.pszText = text;
+    query.cchTextMax = MAX_PATH;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&query));
+    return text;
+}
+
+// Asks the browser to select the folder until its tree shows it selected:
+// asked too early, while the browser still fills its tree, it stays on
+// the desktop.
+bool SelectInFolderBrowser(HWND browser, const std::wstring& folder) {
+    const std::wstring name = std::filesystem::path(folder).filename().wstring();
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folder.c_str()));
+        Settle();
+        if (SelectedTreeItem(browser) == name) return true;
+    }
+    return false;
+}
 
 BOOL CALLBACK PictureModal(HWND candidate, LPARAM found) {
     wchar_t className[16] = {};
@@ -124,8 +156,12 @@ BOOL CALLBACK PictureModal(HWND candidate, LPARAM found) {
     }
     *reinterpret_cast<bool*>(found) = true;
     if (!g_pickFolder.empty()) {
-        SendMessageW(candidate, BFFM_SETSELECTIONW, TRUE,
-                     reinterpret_cast<LPARAM>(g_pickFolder.c_str()));
+        g_picked = SelectInFolderBrowser(candidate, g_pickFolder);
+        if (!g_picked) {
+            std::fprintf(stderr, "the folder browser did not select %ls\n", g_pickFolder.c_str());
+            PostMessageW(candidate, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return FALSE;
+        }
     }
     Save(candidate, g_modalName);
     PostMessageW(candidate, WM_COMMAND, MAKEWPARAM(g_closeWith, BN_CLICKED), 0);
@@ -165,6 +201,7 @@ int Run(const std::u16string& templates, const std::filesystem::path& output) {
     HWND window = dialog.Create();
     if (window == nullptr) return 1;
     g_mainWindow = window;
+    bool failed = false;
     Save(window, "dialog-opened");
 
     Click(window, IDC_BROWSE_TEMPLATE_FOLDER);
@@ -199,13 +236,22 @@ int Run(const std::u16string& templates, const std::filesystem::path& output) {
     WhileModal("folder-browser", IDOK);
     Click(window, IDC_BROWSE_TEMPLATE_FOLDER);
     g_pickFolder.clear();
-    Click(window, IDC_CONVERT);
-    Save(window, "dialog-picked-with-the-shell");
+    // Only a run of the folder the browser really picked is pictured.
+    const std::u16string picked = WindowText(GetDlgItem(window, IDC_TEMPLATE_FOLDER));
+    if (!g_picked || picked != templates) {
+        std::fprintf(stderr, "the folder browser picked \"%ls\", not %ls\n",
+                     std::wstring(picked.begin(), picked.end()).c_str(),
+                     std::wstring(templates.begin(), templates.end()).c_str());
+        failed = true;
+    } else {
+        Click(window, IDC_CONVERT);
+        Save(window, "dialog-picked-with-the-shell");
+    }
     WhileModal("file-dialog", IDCANCEL);
     Click(window, IDC_ADD_TEMPLATE);
 
     DestroyWindow(window);
-    return 0;
+    return failed ? 1 : 0;
 }
 
 }  // namespace

@@ -165,8 +165,9 @@ TEST(DialogTemplates, MainDialogIsTemplate130AsDesigned) {
     EXPECT_EQ(dialog.y, 0);
     EXPECT_EQ(dialog.width, 320);
     EXPECT_EQ(dialog.height, 246);
-    EXPECT_EQ(dialog.style, static_cast<DWORD>(WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU |
-                                               WS_THICKFRAME | DS_SETFONT | DS_FIXEDSYS));
+    EXPECT_EQ(dialog.style,
+              static_cast<DWORD>(WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
+                                 WS_CLIPCHILDREN | DS_SETFONT | DS_FIXEDSYS));
     EXPECT_EQ(dialog.exStyle, static_cast<DWORD>(WS_EX_APPWINDOW));
 
     const std::vector<TemplateItem> expected = {
@@ -245,6 +246,11 @@ TEST(ProgramResources, SystemMenuTextIconManifestAndVersion) {
     EXPECT_THAT(text, ::testing::HasSubstr(R"(level="asInvoker")"));
     EXPECT_THAT(text, ::testing::HasSubstr(
                           R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")"));
+    // Aware of each monitor's dpi (the dialog rescales itself on WM_DPICHANGED).
+    EXPECT_THAT(
+        text,
+        ::testing::HasSubstr(
+            R"(<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, PerMonitor</dpiAwareness>)"));
 
     DWORD versionSize = 0;
     const BYTE* version = ResourceData(RT_VERSION, MAKEINTRESOURCEW(VS_VERSION_INFO), &versionSize);

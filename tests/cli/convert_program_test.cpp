@@ -231,6 +231,61 @@ TEST_F(ConvertProgramTest, UsageErrorsConvertNothing) {
     }
 }
 
+// Windows shells hand "*" and "?" to the program, which expands them in its
+// PATH arguments in the template listing's order; a Linux shell expands them
+// itself, so the program takes them as written there.
+TEST_F(ConvertProgramTest, WildcardsInPaths) {
+    for (const char* name : {"b.ini", "A.ini", "a_.ini", "C.ini"}) {
+        temp.Write(std::string("order/") + name, "[General]\r\nReportType=Memo\r\n");
+    }
+    temp.Write("order/a.txt", "not a template");
+    [[maybe_unused]] const auto skippedLines = [](const std::vector<std::string>& names) {
+        std::string lines;
+        for (const std::string& name : names) lines += name + ": " + kSkipped + "\n";
+        return lines;
+    };
+    struct Case {
+        const char* name;
+        std::string argument;
+        std::vector<std::string> expanded;  // on Windows; none: reported as missing
+    };
+    const std::string o = "order" + kSep;
+    const std::vector<Case> cases = {
+        {"star", "order/*.ini", {o + "A.ini", o + "a_.ini", o + "b.ini", o + "C.ini"}},
+        {"question mark, any letter case", "order\\?.INI", {o + "A.ini", o + "b.ini", o + "C.ini"}},
+        {"star inside", "order/a*i", {o + "A.ini", o + "a_.ini"}},
+        {"folders too", "ord?r", {"order"}},
+        {"nothing matches", "order/x*.ini", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = Run({"-o", "out", c.argument});
+#ifdef _WIN32
+        std::string written = c.argument;
+        for (char& ch : written) {
+            if (ch == '/') ch = '\\';
+        }
+        if (c.expanded.empty()) {
+            EXPECT_EQ(run.err, "rendalix-convert: no such file or folder: " + written +
+                                   "\nTry 'rendalix-convert --help'.\n");
+            EXPECT_EQ(run.exitCode, 2);
+        } else if (c.expanded == std::vector<std::string>{"order"}) {
+            EXPECT_EQ(run.out, kFirstLine + skippedLines({"A.ini", "a_.ini", "b.ini", "C.ini"}) +
+                                   Summary(0, 4, 0));
+        } else {
+            EXPECT_EQ(run.out, kFirstLine + skippedLines(c.expanded) +
+                                   Summary(0, static_cast<int>(c.expanded.size()), 0));
+            EXPECT_EQ(run.exitCode, 0);
+        }
+#else
+        if (c.argument.find('\\') != std::string::npos) continue;
+        EXPECT_EQ(run.err, "rendalix-convert: no such file or folder: " + c.argument +
+                               "\nTry 'rendalix-convert --help'.\n");
+        EXPECT_EQ(run.exitCode, 2);
+#endif
+    }
+}
+
 TEST_F(ConvertProgramTest, HelpAndVersion) {
     const ProgramRun version = Run({"--version"});
     EXPECT_EQ(version.out, "rendalix-convert 1.0.0\n");

@@ -8,8 +8,8 @@
 #include "cli/convert_command.h"
 
 int main(int argc, char** argv) {
-    rendalix::conversion::RunOptions options;
-    options.files.namedTemporariesOnly = true;
+    rendalix::cli::ConvertCommandOptions options;
+    options.run.files.namedTemporariesOnly = true;
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     return rendalix::cli::RunConvertCommand(arguments, std::cout, std::cerr, options);
 }
