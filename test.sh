@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: first a plain build,
 # a short fuzz run of every fuzz target, then the same tests built with the
-# address and undefined-behaviour sanitizers, then the Windows build under Wine (RENDALIX_SKIP_WINDOWS=1
-# leaves that out).
+# address and undefined-behaviour sanitizers, then the Windows build under
+# Wine, and last the packages (Debian package, Windows installer and zip),
+# made and checked (RENDALIX_SKIP_WINDOWS=1 leaves the Windows parts out).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -33,4 +34,15 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 if [ "${RENDALIX_SKIP_WINDOWS:-0}" != 1 ]; then
   echo "== Windows build (MinGW-w64, tests under Wine) =="
   scripts/test-windows
+fi
+
+# The packages from the builds above: the .deb checked with lintian and
+# hardening-check, unpacked and run; the installer run under Wine.
+echo "== Packages =="
+if [ "${RENDALIX_SKIP_WINDOWS:-0}" != 1 ]; then
+  scripts/package
+  scripts/check-packages
+else
+  scripts/package --no-windows
+  scripts/check-packages --no-windows
 fi

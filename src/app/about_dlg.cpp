@@ -25,7 +25,7 @@ CAboutDlg::CAboutDlg(QWidget* owner, std::optional<DialogUnits> units)
     const DialogUnits du = units.value_or(DialogUnitsFor(*this));
     setFixedSize(du.Size(170, 62));
     AddStaticText(*this, QStringLiteral("versionLabel"),
-                  QStringLiteral("RendalixSmall, Version 1.0"), du.Rect(42, 14, 114, 8));
+                  QStringLiteral("RendalixSmall, Version " RENDALIX_SHORT_VERSION), du.Rect(42, 14, 114, 8));
     AddStaticText(*this, QStringLiteral("noticeLabel"),
                   QStringLiteral("Converts old report templates."), du.Rect(42, 26, 114, 8));
     QPushButton* ok = AddPushButton(*this, kIdOk, QStringLiteral("OK"), du.Rect(113, 41, 50, 14));
