@@ -89,14 +89,22 @@ void ConvertOneTemplate(ConversionHost& host, platform::FileContext& files, std:
     CopyStaticFiles(files, run.resultFolder, description);
 }
 
-// The description files of the list: no result of the run may replace one,
-// whichever template it belongs to.
-document::RunSources DescriptionFilesOf(const ConversionHost& host, platform::FileContext& files) {
+// Every file the templates of the list read: their description files, their
+// documents and the sources of their static files. No result of the run may
+// replace one, whichever template it belongs to and whatever the order.
+document::RunSources SourcesOf(const ConversionHost& host, platform::FileContext& files,
+                               const std::u16string& programPath) {
     document::RunSources sources;
+    const auto add = [&](std::u16string_view path) {
+        if (const auto identity = files.IdentifyFile(path)) sources.insert(*identity);
+    };
     for (std::size_t i = 0; i < host.TemplateCount(); ++i) {
-        if (const auto identity = files.IdentifyFile(host.TemplateAt(i).second)) {
-            sources.insert(*identity);
-        }
+        const std::u16string descriptionPath = host.TemplateAt(i).second;
+        add(descriptionPath);
+        const DescriptionFile description = DescriptionFile::Load(files, descriptionPath);
+        for (const std::u16string& path : document::TemplateDocumentPaths(description, programPath))
+            add(path);
+        for (const std::u16string& path : StaticFileSources(files, description)) add(path);
     }
     return sources;
 }
@@ -132,7 +140,7 @@ RunStatus RunConversion(ConversionHost& host, const RunOptions& options) {
     document::RunSettings run{std::move(resultFolder),
                               options.programPath ? *options.programPath : platform::ProgramPath(),
                               {}};
-    run.sources = DescriptionFilesOf(host, files);
+    run.sources = SourcesOf(host, files, run.programPath);
     BookmarkSectionMap map;
     std::u16string generalProperties;
     // The list's length is asked anew every time: the pump may change it.

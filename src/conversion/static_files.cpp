@@ -58,6 +58,17 @@ std::u16string ExistingSource(platform::FileContext& files, const std::u16string
 
 }  // namespace
 
+std::vector<std::u16string> StaticFileSources(platform::FileContext& files,
+                                              const description::DescriptionFile& description) {
+    std::vector<std::u16string> sources;
+    if (description.Path().empty()) return sources;
+    const std::u16string sourceFolder = SourceFolderOf(description.Path());
+    for (const std::u16string_view line : description.SectionLineViews(u"StaticFiles")) {
+        if (StaysInsideFolder(line)) sources.push_back(ExistingSource(files, sourceFolder, line));
+    }
+    return sources;
+}
+
 void CopyStaticFiles(platform::FileContext& files, std::u16string resultFolder,
                      const description::DescriptionFile& description) {
     const std::u16string& descriptionPath = description.Path();

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "description/description_file.h"
 #include "platform/file_context.h"
@@ -12,5 +13,9 @@ namespace rendalix::conversion {
 // Failures are silent.
 void CopyStaticFiles(platform::FileContext& files, std::u16string resultFolder,
                      const description::DescriptionFile& description);
+
+// The files CopyStaticFiles would copy from, for the same description.
+std::vector<std::u16string> StaticFileSources(platform::FileContext& files,
+                                              const description::DescriptionFile& description);
 
 }  // namespace rendalix::conversion

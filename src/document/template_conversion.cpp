@@ -57,6 +57,21 @@ bool WouldReplaceASource(const platform::StagedWrite& result, std::u16string_vie
 
 }  // namespace
 
+std::vector<std::u16string> TemplateDocumentPaths(const description::DescriptionFile& description,
+                                                  const std::u16string& programPath) {
+    std::vector<std::u16string> paths;
+    if (!IsPolishReportType(description.ReadKeyValue(u"General", u"ReportType"))) return paths;
+    const std::u16string templateValue = TemplateValue(description);
+    std::u16string templatePath = templateValue;
+    ResolveTemplatePath(templatePath, description.Path(), programPath);
+    if (!templatePath.empty()) paths.push_back(std::move(templatePath));
+    if (auto bytePath =
+            ResolveWindows1252TemplatePath(templateValue, description.Path(), programPath)) {
+        paths.push_back(std::move(*bytePath));
+    }
+    return paths;
+}
+
 TemplateResult ConvertTemplateDocument(platform::FileContext& files, const RunSettings& run,
                                        const description::BookmarkSectionMap& map,
                                        const std::u16string& generalProperties,

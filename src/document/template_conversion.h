@@ -2,6 +2,7 @@
 // Converting one template: report type, template document, result template file.
 #include <set>
 #include <string>
+#include <vector>
 
 #include "description/description_analysis.h"
 #include "description/description_file.h"
@@ -31,6 +32,12 @@ struct RunSettings {
     // gains while it is under way.
     RunSources sources;
 };
+
+// The paths a conversion of the template would read its document from: none
+// for a template that is skipped, else the path the description names and,
+// where it has one, that path's Windows-1252 byte form.
+std::vector<std::u16string> TemplateDocumentPaths(const description::DescriptionFile& description,
+                                                  const std::u16string& programPath);
 
 // Converts the template that `description` describes into the run's result
 // folder, through the run's files. Never throws for a bad template: every

@@ -369,5 +369,54 @@ TEST_F(ConversionRunTest, StopRequestedBeforeTheFirstTemplate) {
     EXPECT_EQ(host.pumpCount, 0);
 }
 
+// The result folder is the templates folder (`rendalix-convert -o lib lib`):
+// a result that would take the place of a file that another template of the
+// run reads fails, whatever the order, and that file stays as it was.
+TEST_F(ConversionRunTest, AResultNeverReplacesWhatAnotherTemplateReads) {
+    const std::string converted =
+        "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=x.rtf\r\n";
+    struct Case {
+        const char* name;
+        // The template "b.ini" that reads lib/x.rtf; a.ini's result is X.RTF.
+        std::string reader;
+        bool readerFirst;
+        bool readerConverts;  // else it is skipped
+    };
+    const Case cases[] = {
+        {"another template's document, read later", converted, false, true},
+        {"another template's document, read before", converted, true, true},
+        {"another template's static file",
+         "[General]\r\nReportType=Plain\r\n[StaticFiles]\r\nx.rtf\r\n", false, false},
+    };
+    const std::string document = "{\\rtf1 x}";
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const TempFolder lib;
+        lib.Write("x.rtf", document);
+        lib.Write("sub/x.rtf", "{\\rtf1 sub}");
+        lib.Write("a.ini",
+                  "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=sub\\x.rtf\r\n");
+        lib.Write("b.ini", row.reader);
+        TestHost run;
+        run.resultFolder = lib.u16();
+        const TemplateEntry a{u"a.ini", lib.u16("a.ini")};
+        const TemplateEntry b{u"b.ini", lib.u16("b.ini")};
+        run.templates =
+            row.readerFirst ? std::vector<TemplateEntry>{b, a} : std::vector<TemplateEntry>{a, b};
+
+        EXPECT_EQ(RunConversion(run), RunStatus::Finished);
+
+        // b's own result would replace its document: it fails too.
+        const std::u16string fails =
+            u"failed (error creating result template file " + lib.u16() + u"/X.RTF)";
+        const std::u16string aLine = LogLine(u"a.ini", fails);
+        const std::u16string bLine = LogLine(u"b.ini", row.readerConverts ? fails : kSkipped);
+        EXPECT_EQ(U8(run.log),
+                  U8(kFirstLine + (row.readerFirst ? bLine + aLine : aLine + bLine) +
+                     Summary(0, row.readerConverts ? 0 : 1, row.readerConverts ? 2 : 1)));
+        EXPECT_EQ(lib.Read("x.rtf"), document);
+    }
+}
+
 }  // namespace
 }  // namespace rendalix::testing
