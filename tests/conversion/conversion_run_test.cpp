@@ -407,8 +407,8 @@ TEST_F(ConversionRunTest, AResultNeverReplacesWhatAnotherTemplateReads) {
         EXPECT_EQ(RunConversion(run), RunStatus::Finished);
 
         // b's own result would replace its document: it fails too.
-        const std::u16string fails =
-            u"failed (error creating result template file " + lib.u16() + u"/X.RTF)";
+        const std::u16string fails = u"failed (error creating result template file " + lib.u16() +
+                                     platform::kPathSeparator + u"X.RTF)";
         const std::u16string aLine = LogLine(u"a.ini", fails);
         const std::u16string bLine = LogLine(u"b.ini", row.readerConverts ? fails : kSkipped);
         EXPECT_EQ(U8(run.log),
