@@ -36,7 +36,10 @@ class Tokenizer {
             }
             const std::size_t lt = i_;
             if (!Markup()) continue;
-            if (lt > textStart) Push(HtmlToken::Kind::Text, "", textStart, lt);
+            if (lt > textStart) {  // the text before the markup just read
+                out_.insert(out_.end() - 1,
+                            HtmlToken{HtmlToken::Kind::Text, "", textStart, lt, "", false});
+            }
             textStart = i_;
             HtmlToken& last = out_.back();
             if (textOnly_ && last.kind == HtmlToken::Kind::StartTag && TextOnly(last.name)) {
