@@ -139,11 +139,17 @@ std::vector<std::size_t> HtmlEscapeOffsets(std::string_view text) {
             continue;
         }
         if (nameStart >= text.size() || !IsAsciiLetter(text[nameStart])) {
-            // "<?" and "</" + another byte read up to ">" as a comment.
-            if ((text[p] == '?' || endTag) && text.find('>', p) == std::string_view::npos) {
+            // "<?" and "</" + another byte read up to ">" as a comment, which
+            // harms nothing when the text closes it.
+            const std::size_t greater = text.find('>', p);
+            if (text[p] != '?' && !endTag) {
+                at = text.find('<', p);
+            } else if (greater == std::string_view::npos) {
                 escapes.push_back(at);
+                at = text.find('<', p);
+            } else {
+                at = text.find('<', greater + 1);
             }
-            at = text.find('<', p);
             continue;
         }
         std::size_t nameEnd = 0;

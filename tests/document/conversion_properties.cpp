@@ -320,8 +320,9 @@ bool Utf8Page(std::string_view d, DocumentKind kind) {
 }
 
 // Whether any of [from, to) is no markup for a reader.
-bool TouchesHiddenStretch(std::string_view d, std::size_t from, std::size_t to) {
-    for (const auto& [start, end] : reader::HtmlHiddenStretches(d)) {
+bool TouchesHiddenStretch(const std::vector<std::pair<std::size_t, std::size_t>>& hidden,
+                          std::size_t from, std::size_t to) {
+    for (const auto& [start, end] : hidden) {
         if (start < to && from < end) return true;
     }
     return false;
@@ -330,6 +331,9 @@ bool TouchesHiddenStretch(std::string_view d, std::size_t from, std::size_t to) 
 std::vector<Described> DescribedBookmarks(std::string_view d, DocumentKind kind,
                                           const BookmarkSectionMap& map) {
     const bool utf8 = Utf8Page(d, kind);
+    const auto hidden = kind == DocumentKind::Html
+                            ? reader::HtmlHiddenStretches(d)
+                            : std::vector<std::pair<std::size_t, std::size_t>>();
     std::map<std::string, Described> byName;  // HTML: by upper-cased name, the later key wins
     const std::string roles = kind == DocumentKind::Rtf ? RtfByteRoles(d) : std::string();
     for (const auto& [key, lines] : map) {
@@ -366,7 +370,7 @@ std::vector<Described> DescribedBookmarks(std::string_view d, DocumentKind kind,
             b.startMarker = std::string(d.substr(tag, start - tag));
             b.endMarker = end < d.size() ? "</a>" : "";
             b.seenByReaders = name->find_first_of("<>") == std::string::npos &&
-                              !TouchesHiddenStretch(d, tag, std::min(d.size(), end + 4));
+                              !TouchesHiddenStretch(hidden, tag, std::min(d.size(), end + 4));
             for (char& c : b.name) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
         }
         byName[b.name] = b;
@@ -454,6 +458,13 @@ bool PlainResultIsSound(std::string_view document, DocumentKind kind, const Book
                         std::u16string_view generalProperties, std::string_view plainResult) {
     for (const Described& b : DescribedBookmarks(document, kind, map)) {
         if (!b.seenByReaders || !b.contentNeutral) return false;
+    }
+    // The plain way puts the block before the first "</body>" whatever
+    // readers take it for.
+    const std::size_t bodyEnd = document.find("</body>");
+    if (kind == DocumentKind::Html && bodyEnd != std::string_view::npos &&
+        TouchesHiddenStretch(reader::HtmlHiddenStretches(document), bodyEnd, bodyEnd + 7)) {
+        return false;
     }
     // Every entry, also one that a later key overrides, is written raw.
     for (const auto& [key, lines] : map) {
