@@ -160,6 +160,8 @@ std::optional<std::size_t> FirstHtmlEscape(std::string_view t) {
         if (k < open.size()) return open.back().second;
         open.pop_back();
     }
+    // "</" at the end reads the bytes after the text as a comment.
+    if (t.ends_with("</")) return t.size() - 2;
     if (!open.empty()) return open.front().second;
     return std::nullopt;
 }
