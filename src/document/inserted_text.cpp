@@ -155,7 +155,10 @@ std::vector<std::size_t> HtmlEscapeOffsets(std::string_view text) {
         std::size_t nameEnd = 0;
         const std::string name = HtmlTagNameAt(text, nameStart, nameEnd);
         const std::size_t greater = HtmlTagEnd(text, nameEnd);
-        if (greater == std::string_view::npos || name == "a" || IsHtmlTextOnlyElement(name)) {
+        // A tag holding "<" (in a name or a quoted value) is text too: were it
+        // escaped later, for an element left open, its "<" would start markup.
+        if (greater == std::string_view::npos || name == "a" || IsHtmlTextOnlyElement(name) ||
+            text.substr(p, greater - p).find('<') != std::string_view::npos) {
             escapes.push_back(at);
             at = text.find('<', p);
             continue;
@@ -198,23 +201,17 @@ std::string EscapedForRtf(std::string_view text) {
 }
 
 std::string EscapedForHtml(std::string_view text) {
-    std::string out(text);
-    // A tag escaped because the text doesn't close its element turns what
-    // its attributes held into markup for readers: look again, until
-    // nothing more needs escaping.
-    for (std::vector<std::size_t> escapes = HtmlEscapeOffsets(out); !escapes.empty();
-         escapes = HtmlEscapeOffsets(out)) {
-        std::string next;
-        next.reserve(out.size() + 3 * escapes.size());
-        std::size_t from = 0;
-        for (std::size_t at : escapes) {
-            next.append(out, from, at - from);
-            next += "&lt;";
-            from = at + 1;
-        }
-        next.append(out, from);
-        out = std::move(next);
+    const std::vector<std::size_t> escapes = HtmlEscapeOffsets(text);
+    if (escapes.empty()) return std::string(text);
+    std::string out;
+    out.reserve(text.size() + 3 * escapes.size());
+    std::size_t from = 0;
+    for (std::size_t at : escapes) {
+        out += text.substr(from, at - from);
+        out += "&lt;";
+        from = at + 1;
     }
+    out += text.substr(from);
     return out;
 }
 

@@ -13,9 +13,9 @@
 //        anchor tags, tags of the elements whose content is text to readers
 //        (script, style, textarea, title, xmp, plaintext, iframe, noembed,
 //        noframes, noscript), tags that the inserted text doesn't close with
-//        ">" (also when that ">" stands inside an open quote), start tags of
-//        elements that it doesn't close, and end tags of elements it didn't
-//        open.
+//        ">" (also when that ">" stands inside an open quote) or that hold a
+//        "<", start tags of elements that it doesn't close, and end tags of
+//        elements it didn't open.
 // Balanced braces, other backslashes, "&" and closed elements stay as they
 // are.
 #include <string>

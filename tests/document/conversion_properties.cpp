@@ -149,7 +149,9 @@ std::optional<std::size_t> FirstHtmlEscape(std::string_view t) {
             if (t.substr(token.start, 2) == "<!" || token.cut) return token.start;
             continue;
         }
-        if (token.name == "a" || TextOnlyElement(token.name)) return token.start;
+        const bool holdsLessThan =
+            t.substr(token.start + 1, token.end - token.start - 1).find('<') != std::string::npos;
+        if (token.name == "a" || TextOnlyElement(token.name) || holdsLessThan) return token.start;
         if (token.kind == Kind::StartTag) {
             if (!VoidElement(token.name)) open.emplace_back(token.name, token.start);
             continue;
