@@ -312,12 +312,12 @@ TEST(DocumentConversion, ChangesNothingOutsideTheBookmarksForAReader) {
          {{u"T",
            {u"<xmp>", u"<plaintext>", u"<iframe>", u"<noembed>", u"<NoFrames>", u"<noscript>",
             u"<select>", u"<b title=\">", u"<img alt='>", u"a<b && c>d", u"x</p>",
-            u"<i>i</i><br><b>b", u"<![CDATA[x]]>", u"<b title=\"<i>\">x</b>"}}},
-         u"",
+            u"<i>i</i><br><b>b", u"<![CDATA[x]]>"}}},
+         u"<b title=\"<i>\">x</b>",
          "<p><a name=\"T\">[&lt;xmp>;&lt;plaintext>;&lt;iframe>;&lt;noembed>;&lt;NoFrames>;"
          "&lt;noscript>;&lt;select>;&lt;b title=\">;&lt;img alt='>;a&lt;b && c>d;x&lt;/p>;"
-         "<i>i</i><br>&lt;b>b;&lt;![CDATA[x]]>;&lt;b title=\"&lt;i>\">x&lt;/b>;]</a>tail</p>" +
-             HtmlBlock("") + "</body>"},
+         "<i>i</i><br>&lt;b>b;&lt;![CDATA[x]]>;]</a>tail</p>" +
+             HtmlBlock("&lt;b title=\"&lt;i>\">x&lt;/b>") + "</body>"},
         // Anchors and </body> that readers don't see as markup.
         {"HTML: an anchor in a comment is no anchor", DocumentKind::Html,
          "<!-- <a name=\"T\">old -->x</a><a name=\"T\">y</a>", t, u"",
