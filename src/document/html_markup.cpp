@@ -104,7 +104,10 @@ std::size_t HtmlTagEnd(std::string_view text, std::size_t offset) {
     // Most tags hold no quote before their ">".
     const std::size_t greater = text.find('>', offset);
     if (greater == std::string_view::npos) return greater;
-    if (text.substr(offset, greater - offset).find_first_of("\"'") == std::string_view::npos) {
+    // Two searches for one byte each are much faster than one for either.
+    const std::string_view attributes = text.substr(offset, greater - offset);
+    if (attributes.find('"') == std::string_view::npos &&
+        attributes.find('\'') == std::string_view::npos) {
         return greater;
     }
     std::size_t p = offset;
