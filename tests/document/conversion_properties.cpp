@@ -463,8 +463,20 @@ bool PlainResultIsSound(std::string_view document, DocumentKind kind, const Book
     for (const Described& b : DescribedBookmarks(document, kind, map)) {
         if (!b.seenByReaders || !b.contentNeutral) return false;
     }
-    // The plain way puts the block before the first "</body>" whatever
-    // readers take it for.
+    // The plain way takes the first search tag of a name, and the first
+    // "</body>", whatever readers take them for.
+    if (kind == DocumentKind::Html) {
+        const auto hidden = reader::HtmlHiddenStretches(document);
+        for (const auto& [key, lines] : map) {
+            std::optional<std::string> name = reference::NarrowName(key);
+            if (!name) continue;
+            for (char& c : *name) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+            const std::size_t tag = document.find("name=\"" + *name + "\">");
+            if (tag != std::string_view::npos && TouchesHiddenStretch(hidden, tag, tag + 1)) {
+                return false;
+            }
+        }
+    }
     const std::size_t bodyEnd = document.find("</body>");
     if (kind == DocumentKind::Html && bodyEnd != std::string_view::npos &&
         TouchesHiddenStretch(reader::HtmlHiddenStretches(document), bodyEnd, bodyEnd + 7)) {
