@@ -9,6 +9,9 @@
 // Keys, lines and the general properties text are wide: each byte is the code
 // unit of that value, and 0xFF followed by two bytes is any code unit.
 //
+// Input starting with 'r' or 'h' instead: a hostile description of a real
+// kind of template (hostile_values.h), RTF or HTML.
+//
 // Checks what a conversion must keep, with scanners, a tokenizer and text
 // conversion of the tests' own (tests/document): a balanced RTF document
 // stays balanced, every bookmark group or anchor start tag stays, every
@@ -17,7 +20,9 @@
 // conversion (every entry rescanning the document, nothing escaped) keeps all
 // that too, the result is byte for byte the plain one. Text conversion and
 // names are checked against the tests' own conversion, and no zero byte is
-// ever inserted.
+// ever inserted. And the rule, read by the tests' own RTF and HTML readers
+// (reader_view.h): whatever the values hold, what a reader shows outside the
+// filled bookmarks is what it showed before, and no bookmark is lost.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -30,8 +35,10 @@
 #include "document/conversion_properties.h"
 #include "document/document_conversion.h"
 #include "document/narrow_text.h"
+#include "document/reader_view.h"
 #include "document/reference_conversion.h"
 #include "fuzz_support.h"
+#include "hostile_values.h"
 
 namespace {
 
@@ -101,11 +108,20 @@ void CheckNarrowText(const Case& c) {
     }
 }
 
+// A hostile description when the input asks for one.
+Case CaseFrom(std::string_view input) {
+    if (input.empty() || (input.front() != 'r' && input.front() != 'h')) return ParseCase(input);
+    const DocumentKind kind = input.front() == 'r' ? DocumentKind::Rtf : DocumentKind::Html;
+    rendalix::fuzz::HostileCase hostile = rendalix::fuzz::HostileCaseFrom(kind, input.substr(1));
+    return Case{kind, std::move(hostile.generalProperties), std::move(hostile.map),
+                std::move(hostile.document)};
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     namespace document = rendalix::document;
-    const Case c = ParseCase(rendalix::fuzz::AsBytes(data, size));
+    const Case c = CaseFrom(rendalix::fuzz::AsBytes(data, size));
     CheckNarrowText(c);
 
     const std::string result =
@@ -115,6 +131,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& violation :
          document::properties::Violations(c.document, c.kind, c.map, c.generalProperties, result)) {
         Fail(violation + "; result: " + Printable(std::string_view(result).substr(0, 400)));
+    }
+    const bool hostile = size > 0 && (data[0] == 'r' || data[0] == 'h');
+    if (hostile) {
+        for (const std::string& change :
+             document::reader::ChangesOutsideBookmarks(c.document, c.kind, c.map, result)) {
+            Fail(change + "; result: " + Printable(std::string_view(result).substr(0, 600)));
+        }
     }
     if (c.kind == DocumentKind::Other) {
         Check(result == document::reference::NarrowText(c.generalProperties, c.kind) + c.document,

@@ -9,6 +9,7 @@
 #include "document/document_conversion.h"
 #include "document/html_anchor_filling.h"
 #include "document/html_anchor_index.h"
+#include "document/html_page_encoding.h"
 #include "document/rtf_bookmark_filling.h"
 #include "document/rtf_bookmark_index.h"
 
@@ -69,15 +70,16 @@ std::vector<BookmarkToFill> FoundRtfBookmarks(std::string_view document, const W
 
 // Anchors are searched in map order, each as a search of the document that
 // the ones found before it left would find it.
-std::vector<BookmarkToFill> FoundHtmlAnchors(std::string_view document, const Wanted& wanted) {
-    const HtmlAnchorIndex index(document, wanted.names);
+std::vector<BookmarkToFill> FoundHtmlAnchors(std::string_view document, const Wanted& wanted,
+                                             const FilledBookmarks& page) {
+    const HtmlAnchorIndex index(document, wanted.names, page.markupFree);
     std::vector<BookmarkToFill> found;
     std::unordered_map<std::size_t, std::size_t> byStart;
     std::map<std::size_t, std::size_t> taken;
     for (const auto& [name, lines] : wanted.entries) {
         const std::optional<FoundBookmark> at = index.Find(name, taken);
         if (!at) continue;
-        AddFound(found, byStart, *at, BookmarkContent(*lines, DocumentKind::Html));
+        AddFound(found, byStart, *at, BookmarkContent(*lines, DocumentKind::Html, page.utf8Page));
         if (at->contentEnd > at->contentStart) taken.emplace(at->contentStart, at->contentEnd);
     }
     return found;
@@ -87,8 +89,12 @@ std::vector<BookmarkToFill> FoundHtmlAnchors(std::string_view document, const Wa
 
 FilledBookmarks FillBookmarkContents(std::string_view document, DocumentKind kind,
                                      const description::BookmarkSectionMap& map) {
-    FilledBookmarks filled{EditedText::Borrowing(document), false, std::nullopt};
+    FilledBookmarks filled{EditedText::Borrowing(document), false, std::nullopt, false, {}};
     if (kind == DocumentKind::Other) return filled;
+    if (kind == DocumentKind::Html) {
+        filled.utf8Page = DeclaresUtf8(document);
+        filled.markupFree = HtmlMarkupFreeRanges(document);
+    }
     const Wanted wanted = WantedNames(kind, map);
     if (wanted.names.empty()) return filled;
 
@@ -97,7 +103,7 @@ FilledBookmarks FillBookmarkContents(std::string_view document, DocumentKind kin
         filled.rtfBraces.emplace(document);
         edits = FillRtfBookmarks(document, *filled.rtfBraces, FoundRtfBookmarks(document, wanted));
     } else {
-        HtmlFilling html = FillHtmlAnchors(document, FoundHtmlAnchors(document, wanted));
+        HtmlFilling html = FillHtmlAnchors(document, FoundHtmlAnchors(document, wanted, filled));
         edits = std::move(html.edits);
         filled.endsInOpenAnchor = html.endsInOpenAnchor;
     }

@@ -6,9 +6,11 @@
 // the time grows with the document's size plus the number of entries.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "description/description_analysis.h"
 #include "document/edited_text.h"
+#include "document/html_markup.h"
 #include "document/narrow_text.h"
 #include "document/rtf_tokens.h"
 
@@ -21,6 +23,9 @@ struct FilledBookmarks {
     // RTF: which braces of the document open or close groups, when the
     // filling needed to know.
     std::optional<RtfBraces> rtfBraces;
+    // HTML: whether the page is UTF-8, and where readers see no markup in it.
+    bool utf8Page = false;
+    std::vector<HtmlTextRange> markupFree;
 };
 
 // Kind Other, and names that can't be written as bytes, change nothing. The

@@ -26,7 +26,8 @@ std::string ConvertedDocument::Joined() const {
     return JoinPieces(Pieces());
 }
 
-std::string BookmarkContent(const std::vector<std::u16string>& lines, DocumentKind kind) {
+std::string BookmarkContent(const std::vector<std::u16string>& lines, DocumentKind kind,
+                            bool utf8Page) {
     // "[", ";" and "]" are one byte each in every kind, so each line is
     // converted on its own, straight into the result.
     std::size_t units = 2;
@@ -39,7 +40,7 @@ std::string BookmarkContent(const std::vector<std::u16string>& lines, DocumentKi
         content += ';';
     }
     content += ']';
-    return EscapedForDocument(std::move(content), kind);
+    return EscapedForDocument(std::move(content), kind, utf8Page);
 }
 
 void FillBookmarks(std::string& document, DocumentKind kind,
@@ -53,7 +54,7 @@ ConvertedDocument ConvertDocument(std::string_view document, DocumentKind kind,
     FilledBookmarks filled = FillBookmarkContents(document, kind, map);
     const std::size_t blockOffset = GeneralPropertiesPosition(filled, kind);
     std::string block = GeneralPropertiesBlock(
-        EscapedForDocument(ToNarrowText(generalProperties, kind), kind), kind);
+        EscapedForDocument(ToNarrowText(generalProperties, kind), kind, filled.utf8Page), kind);
     // An anchor left open up to the end would take the block in.
     if (filled.endsInOpenAnchor && blockOffset == filled.text.EditedOffset(document.size())) {
         block.insert(0, kHtmlAnchorClosing);

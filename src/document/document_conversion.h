@@ -54,7 +54,9 @@ std::string ConvertDocumentText(std::string document, DocumentKind kind,
 // The new content of a bookmark: "[" + every line followed by ";" + "]", as
 // document bytes of the kind, with the bytes that would change the
 // document's structure escaped (see inserted_text.h).
-std::string BookmarkContent(const std::vector<std::u16string>& lines, DocumentKind kind);
+// On a UTF-8 page characters U+0080 to U+00FF become character references.
+std::string BookmarkContent(const std::vector<std::u16string>& lines, DocumentKind kind,
+                            bool utf8Page = false);
 
 // Replaces the content of every bookmark or anchor that the map names, each
 // found in the document as given, keeping the document's structure (see

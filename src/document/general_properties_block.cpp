@@ -60,11 +60,15 @@ std::size_t RtfBlockPosition(const FilledBookmarks& filled) {
     return RtfBlockPlaceIn(joined, RtfBraces(joined)).position;
 }
 
-// The first "</body>" of the template document that the replacements left.
-std::size_t FirstBodyEnd(const EditedText& filled) {
+// The first "</body>" of the template document that readers see as a tag
+// (not in a comment, a script, ...) and that the replacements left.
+std::size_t FirstBodyEnd(const FilledBookmarks& page) {
+    const EditedText& filled = page.text;
     const std::string_view text = filled.Unedited();
+    std::size_t nextRange = 0;
     for (std::size_t at = text.find(kHtmlBodyEnd); at != std::string_view::npos;
          at = text.find(kHtmlBodyEnd, at + 1)) {
+        if (InMarkupFreeRange(page.markupFree, at, nextRange)) continue;
         if (filled.IsIntact(at, at + kHtmlBodyEnd.size())) return filled.EditedOffset(at);
     }
     return TotalSize(filled.Pieces());
@@ -95,7 +99,7 @@ std::size_t GeneralPropertiesPosition(const FilledBookmarks& filled, DocumentKin
         case DocumentKind::Rtf:
             return RtfBlockPosition(filled);
         case DocumentKind::Html:
-            return FirstBodyEnd(filled.text);
+            return FirstBodyEnd(filled);
         case DocumentKind::Other:
             break;
     }

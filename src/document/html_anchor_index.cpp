@@ -45,7 +45,8 @@ bool HtmlAnchorIndex::CanSearch(std::string_view tagName) {
     return tagName.find_first_of("<>") == std::string_view::npos;
 }
 
-HtmlAnchorIndex::HtmlAnchorIndex(std::string_view text, const std::vector<std::string>& tagNames)
+HtmlAnchorIndex::HtmlAnchorIndex(std::string_view text, const std::vector<std::string>& tagNames,
+                                 const std::vector<HtmlTextRange>& markupFree)
     : tags_(tagNames.size()), size_(text.size()) {
     std::unordered_map<std::string_view, std::size_t> byName;
     for (std::size_t i = 0; i < tagNames.size(); ++i) {
@@ -54,6 +55,10 @@ HtmlAnchorIndex::HtmlAnchorIndex(std::string_view text, const std::vector<std::s
     if (byName.empty()) return;
 
     closingTags_ = Occurrences(text, kHtmlAnchorClosing, 0);
+    std::size_t nextRange = 0;
+    std::erase_if(closingTags_,
+                  [&](std::size_t at) { return InMarkupFreeRange(markupFree, at, nextRange); });
+    nextRange = 0;
     // The tag name holds no ">", so the search tag ends at the first ">"
     // after 'name="'; that ">" is looked up once for a run of attributes.
     std::size_t nextGreater = 0;
@@ -64,7 +69,7 @@ HtmlAnchorIndex::HtmlAnchorIndex(std::string_view text, const std::vector<std::s
         if (nextGreater == std::string_view::npos) break;
         if (nextGreater == valueStart || text[nextGreater - 1] != '"') continue;
         const auto name = byName.find(text.substr(valueStart, nextGreater - 1 - valueStart));
-        if (name == byName.end()) continue;
+        if (name == byName.end() || InMarkupFreeRange(markupFree, offset, nextRange)) continue;
         const AnchorOpeningCheck check = CheckAnchorOpening(text, offset);
         tags_[name->second].push_back(
             SearchTag{offset, nextGreater + 1, check.checkedFrom, check.passes});

@@ -1,7 +1,8 @@
 #pragma once
 // The anchor start tags and "</a>" tags of an HTML document for a set of
 // names, found in one pass over the document, and searches against them that
-// give what FindHtmlAnchor gives on that document.
+// give what FindHtmlAnchor gives on that document, except that a tag that
+// readers don't see as one (in a comment, a script, ...) is passed over.
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "document/bookmark_search.h"
+#include "document/html_markup.h"
 
 namespace rendalix::document {
 
@@ -22,8 +24,11 @@ class HtmlAnchorIndex {
     static bool CanSearch(std::string_view tagName);
 
     // Indexes the search tags of every tag name that CanSearch accepts; the
-    // index of a tag name in `tagNames` is its number in Find.
-    HtmlAnchorIndex(std::string_view text, const std::vector<std::string>& tagNames);
+    // index of a tag name in `tagNames` is its number in Find. Search tags and
+    // "</a>" inside the stretches where readers see no markup (comments,
+    // script, ...: `markupFree`) are no markup and are left out.
+    HtmlAnchorIndex(std::string_view text, const std::vector<std::string>& tagNames,
+                    const std::vector<HtmlTextRange>& markupFree);
 
     // The first search tag of the name, if it stands in an anchor start tag,
     // and the first "</a>" after it (or the end). A first search tag outside

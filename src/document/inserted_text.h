@@ -1,17 +1,23 @@
 #pragma once
 // What a conversion inserts into a document (bookmark contents, the general
-// properties text) is written as it stands, except for the few bytes that
-// would change the document's structure:
+// properties text) is written as it stands, except for the bytes that would
+// change how a reader sees anything outside it:
 //   RTF: a "{" or "}" without its partner in the inserted text becomes "\{"
-//        or "\}", and a backslash that would start "\bin" (whose binary data
-//        would swallow what follows), or that ends the text (and would escape
-//        the brace after it), becomes "\\";
-//   HTML: a "<" that would start an anchor tag, "</a", a comment, or a tag of
-//        script, style, textarea or title (which swallow the text after them)
-//        becomes "&lt;", and so does a "<" that starts a tag or markup that
-//        the inserted text doesn't close with ">" (it would take in the
-//        "</a>" after it).
-// Balanced braces, other backslashes, "&" and other tags stay as they are.
+//        or "\}"; a backslash that starts "\bin" (whose binary data would
+//        swallow what follows), "\*" or a destination word such as
+//        "\footer", "\pict" or "\bkmkstart" (readers skip the rest of the
+//        group), or that ends the text (and would escape the brace after it),
+//        becomes "\\"; a group that such a control starts gets its braces
+//        escaped too, so that it reads as written;
+//   HTML: the "<" becomes "&lt;" of comments and other declarations ("<!"),
+//        anchor tags, tags of the elements whose content is text to readers
+//        (script, style, textarea, title, xmp, plaintext, iframe, noembed,
+//        noframes, noscript), tags that the inserted text doesn't close with
+//        ">" (also when that ">" stands inside an open quote) or that hold a
+//        "<", start tags of elements that it doesn't close, and end tags of
+//        elements it didn't open.
+// Balanced braces, other backslashes, "&" and closed elements stay as they
+// are.
 #include <string>
 #include <string_view>
 
@@ -21,7 +27,8 @@ namespace rendalix::document {
 
 std::string EscapedForRtf(std::string_view text);
 std::string EscapedForHtml(std::string_view text);
-// Kind Other is written as it stands.
-std::string EscapedForDocument(std::string text, DocumentKind kind);
+// Kind Other is written as it stands. On a UTF-8 page (HTML) bytes from 0x80
+// up, characters U+0080 to U+00FF, become character references.
+std::string EscapedForDocument(std::string text, DocumentKind kind, bool utf8Page = false);
 
 }  // namespace rendalix::document

@@ -99,7 +99,11 @@ std::optional<FoundBookmark> RtfBookmarkIndex::Find(std::size_t name) const {
     const std::vector<Group>& ends = endGroups_[name];
     const std::size_t e = FirstMarkerFrom(ends, start.end, [](const Group& g) { return g.open; });
     if (e == ends.size()) return std::nullopt;
-    return FoundBookmark{start.open, start.end, ends[e].open, ends[e].end};
+    // Of start groups repeated before that end group, readers pair the last
+    // one with it; the earlier ones stay where they are.
+    const std::size_t s =
+        FirstMarkerFrom(starts, ends[e].open, [](const Group& g) { return g.open; }) - 1;
+    return FoundBookmark{starts[s].open, starts[s].end, ends[e].open, ends[e].end};
 }
 
 }  // namespace rendalix::document

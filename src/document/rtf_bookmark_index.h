@@ -1,7 +1,7 @@
 #pragma once
 // The bookmark groups of an RTF document for a set of names, found in one
 // pass over the document, and searches against them that give what
-// FindRtfBookmark gives on that document.
+// FindRtfBookmark gives on that document, but for repeated start groups.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -23,8 +23,10 @@ class RtfBookmarkIndex {
     // a name in `names` is its number in Find.
     RtfBookmarkIndex(std::string_view text, const std::vector<std::string>& names);
 
-    // The first start group of the name and the first end group of the name
-    // after it.
+    // The first end group of the name after its first start group, and the
+    // last start group before that end group: the bookmark as readers pair
+    // it (a start group repeated before it, as some writers leave in tables
+    // of contents, is not its start).
     std::optional<FoundBookmark> Find(std::size_t name) const;
 
   private:

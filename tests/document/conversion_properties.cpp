@@ -5,7 +5,9 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 
+#include "document/html_reader.h"
 #include "document/reference_conversion.h"
 
 namespace rendalix::document::properties {
@@ -122,51 +124,119 @@ bool Includes(const std::multiset<std::string>& all, const std::multiset<std::st
     return std::includes(all.begin(), all.end(), part.begin(), part.end());
 }
 
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+bool TextOnlyElement(const std::string& n) {
+    static const std::set<std::string> names = {"script",   "style",     "textarea", "title",
+                                                "xmp",      "plaintext", "iframe",   "noembed",
+                                                "noframes", "noscript"};
+    return names.count(n) != 0;
 }
 
-bool TagNameAt(std::string_view t, std::size_t p, std::string_view name) {
-    if (p + name.size() > t.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (Lower(t[p + i]) != name[i]) return false;
+bool VoidElement(const std::string& n) {
+    static const std::set<std::string> names = {
+        "area", "base",  "basefont", "bgsound", "br",   "col",   "embed",  "frame", "hr", "image",
+        "img",  "input", "keygen",   "link",    "meta", "param", "source", "track", "wbr"};
+    return names.count(n) != 0;
+}
+
+// The first "<" that a reader must not see as markup in the text as it now
+// reads: found in the order the reading decides it, unclosed elements last.
+std::optional<std::size_t> FirstHtmlEscape(std::string_view t) {
+    using Kind = reader::HtmlToken::Kind;
+    std::vector<std::pair<std::string, std::size_t>> open;
+    for (const reader::HtmlToken& token : reader::TokenizeHtml(t)) {
+        if (token.kind == Kind::Text) continue;
+        if (token.kind == Kind::Comment) {
+            if (t.substr(token.start, 2) == "<!" || token.cut) return token.start;
+            continue;
+        }
+        const bool holdsLessThan =
+            t.substr(token.start + 1, token.end - token.start - 1).find('<') != std::string::npos;
+        if (token.name == "a" || TextOnlyElement(token.name) || holdsLessThan) return token.start;
+        if (token.kind == Kind::StartTag) {
+            if (!VoidElement(token.name)) open.emplace_back(token.name, token.start);
+            continue;
+        }
+        std::size_t k = open.size();
+        while (k > 0 && open[k - 1].first != token.name) --k;
+        if (k == 0) return token.start;
+        if (k < open.size()) return open.back().second;
+        open.pop_back();
     }
-    const std::size_t q = p + name.size();
-    return q == t.size() || t[q] == ' ' || t[q] == '\t' || t[q] == '\n' || t[q] == '\f' ||
-           t[q] == '\r' || t[q] == '/' || t[q] == '>';
+    // "</" at the end reads the bytes after the text as a comment.
+    if (t.ends_with("</")) return t.size() - 2;
+    if (!open.empty()) return open.front().second;
+    return std::nullopt;
 }
 
 std::string EscapedHtml(std::string_view t) {
-    std::string out;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        const bool unclosedMarkup = t[i] == '<' && i + 1 < t.size() &&
-                                    (std::isalpha(static_cast<unsigned char>(t[i + 1])) ||
-                                     t[i + 1] == '/' || t[i + 1] == '!' || t[i + 1] == '?') &&
-                                    t.find('>', i) == std::string_view::npos;
-        const bool structural =
-            t[i] == '<' &&
-            (unclosedMarkup || t.substr(i + 1, 3) == "!--" || TagNameAt(t, i + 1, "a") ||
-             (i + 1 < t.size() && t[i + 1] == '/' && TagNameAt(t, i + 2, "a")) ||
-             TagNameAt(t, i + 1, "script") || TagNameAt(t, i + 1, "style") ||
-             TagNameAt(t, i + 1, "textarea") || TagNameAt(t, i + 1, "title"));
-        out += structural ? std::string("&lt;") : std::string(1, t[i]);
+    std::string out(t);
+    while (const std::optional<std::size_t> at = FirstHtmlEscape(out)) {
+        out.replace(*at, 1, "&lt;");
     }
     return out;
 }
 
+bool RtfDestination(std::string_view word) {
+    static const std::set<std::string, std::less<>> words = [] {
+        std::set<std::string, std::less<>> all;
+        std::istringstream list(
+            "aftncn aftnsep aftnsepc annotation atnauthor atndate atnicn atnid atnparent "
+            "atnref atntime atrfend atrfstart author background bkmkend bkmkstart blipuid "
+            "buptim category colorschememapping colortbl comment company creatim datafield "
+            "datastore defchp defpap do doccomm docvar dptxbxtext ebcend ebcstart "
+            "factoidname falt fchars ffdeftext ffentrymcr ffexitmcr ffformat ffhelptext ffl "
+            "ffname ffstattext field file filetbl fldinst fldrslt fldtype fname fontemb "
+            "fontfile fonttbl footer footerf footerl footerr footnote formfield ftncn ftnsep "
+            "ftnsepc g generator gridtbl header headerf headerl headerr hl hlfr hlinkbase "
+            "hlloc hlsrc hsv htmltag info keycode keywords latentstyles lchars levelnumbers "
+            "leveltext lfolevel linkval list listlevel listname listoverride "
+            "listoverridetable listpicture liststylename listtable listtext lsdlockedexcept "
+            "macc maccPr mailmerge maln malnScr manager margPr mbar mbarPr mbaseJc mbegChr "
+            "mborderBox mborderBoxPr mbox mboxPr mchr mcount mctrlPr md mdPr mdeg mdegHide "
+            "mden mdiff me mendChr meqArr meqArrPr mf mfName mfPr mfunc mfuncPr mgroupChr "
+            "mgroupChrPr mgrow mhideBot mhideLeft mhideRight mhideTop mhtmltag mlim mlimloc "
+            "mlimlow mlimlowPr mlimupp mlimuppPr mm mmPr mmaddfieldname mmath mmathPict "
+            "mmathPr mmaxdist mmc mmcJc mmcPr mmconnectstr mmconnectstrdata mmcs "
+            "mmdatasource mmheadersource mmmailsubject mmodso mmodsofilter mmodsofldmpdata "
+            "mmodsomappedname mmodsoname mmodsorecipdata mmodsosort mmodsosrc mmodsotable "
+            "mmodsoudl mmodsoudldata mmodsouniquetag mmquery mmr mnary mnaryPr mnoBreak mnum "
+            "moMath moMathPara moMathParaPr mobjDist mopEmu mphant mphantPr mplcHide mpos mr "
+            "mrPr mrad mradPr msPre msPrePr msSub msSubPr msSubSup msSubSupPr msSup msSupPr "
+            "msepChr mshow mshp mstrikeBLTR mstrikeH mstrikeTLBR mstrikeV msub msubHide msup "
+            "msupHide mtransp mtype mvertJc mvfmf mvfml mvtof mvtol mzeroAsc mzeroDesc "
+            "mzeroWid nesttableprops nextfile nonesttables objalias objclass objdata object "
+            "objname objsect objtime oldcprops oldpprops oldsprops oldtprops oleclsid "
+            "operator panose password passwordhash pgp pgptbl picprop pict pn pnseclvl "
+            "pntext pntxta pntxtb printim private propname protend protstart protusertbl pxe "
+            "result revtbl revtim rsidtbl rxe shp shpgrp shpinst shppict shprslt shptxt sn "
+            "sp staticval stylesheet subject sv svb tc template themedata title txe ud upr "
+            "userprops wgrffmtfilter windowcaption writereservation writereservhash xe xform "
+            "xmlattrname xmlattrvalue xmlclose xmlname xmlnstbl xmlopen ");
+        for (std::string w; list >> w;) all.insert(w);
+        return all;
+    }();
+    return words.count(word) != 0;
+}
+
 std::string EscapedRtf(std::string_view t) {
-    // A backslash starting the control word "bin", or ending the text, is
-    // doubled; then the braces are matched as the text now reads.
+    // A backslash starting "\bin", "\*" or a destination word, or ending the
+    // text, is doubled (where the doubled ones stand is kept); then the
+    // braces are matched as the text now reads, and those without partner,
+    // or of a group that a doubled one starts, are escaped.
     std::string text;
+    std::set<std::size_t> doubled;
     for (std::size_t i = 0; i < t.size(); ++i) {
         if (t[i] == '\\' && i + 1 == t.size()) {
+            doubled.insert(text.size());
             text += "\\\\";
             continue;
         }
         if (t[i] == '\\') {
             std::size_t j = i + 1;
             while (j < t.size() && std::isalpha(static_cast<unsigned char>(t[j]))) ++j;
-            if (t.substr(i + 1, j - i - 1) == "bin") {
+            const std::string_view word = t.substr(i + 1, j - i - 1);
+            if (word == "bin" || RtfDestination(word) || t[i + 1] == '*') {
+                doubled.insert(text.size());
                 text += "\\\\";
                 continue;
             }
@@ -177,23 +247,28 @@ std::string EscapedRtf(std::string_view t) {
         text += t[i];
     }
     const std::string roles = RtfByteRoles(text);
-    std::vector<std::size_t> unmatched;
+    std::vector<std::size_t> escaped;
     std::vector<std::size_t> open;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (roles[i] == 'O') open.push_back(i);
-        if (roles[i] == 'C') {
-            if (open.empty()) {
-                unmatched.push_back(i);
-            } else {
-                open.pop_back();
-            }
+        if (roles[i] != 'C') continue;
+        if (open.empty()) {
+            escaped.push_back(i);
+            continue;
         }
+        std::size_t first = open.back() + 1;
+        while (first < i && IsBlank(text[first])) ++first;
+        if (doubled.count(first) != 0) {
+            escaped.push_back(open.back());
+            escaped.push_back(i);
+        }
+        open.pop_back();
     }
-    unmatched.insert(unmatched.end(), open.begin(), open.end());
-    std::sort(unmatched.begin(), unmatched.end());
+    escaped.insert(escaped.end(), open.begin(), open.end());
+    std::sort(escaped.begin(), escaped.end());
     std::string out;
     std::size_t from = 0;
-    for (std::size_t at : unmatched) {
+    for (std::size_t at : escaped) {
         out += text.substr(from, at - from) + "\\";
         from = at;
     }
@@ -234,8 +309,35 @@ std::size_t GroupStart(std::string_view d, std::size_t contentStart) {
     return d.rfind('{', contentStart - 1);
 }
 
+// Bytes from 0x80 up as "&#N;".
+std::string HighBytesAsReferences(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        out += byte >= 0x80 ? "&#" + std::to_string(byte) + ";" : std::string(1, c);
+    }
+    return out;
+}
+
+bool Utf8Page(std::string_view d, DocumentKind kind) {
+    return kind == DocumentKind::Html && reader::HtmlPageIsUtf8(d);
+}
+
+// Whether any of [from, to) is no markup for a reader.
+bool TouchesHiddenStretch(const std::vector<std::pair<std::size_t, std::size_t>>& hidden,
+                          std::size_t from, std::size_t to) {
+    for (const auto& [start, end] : hidden) {
+        if (start < to && from < end) return true;
+    }
+    return false;
+}
+
 std::vector<Described> DescribedBookmarks(std::string_view d, DocumentKind kind,
                                           const BookmarkSectionMap& map) {
+    const bool utf8 = Utf8Page(d, kind);
+    const auto hidden = kind == DocumentKind::Html
+                            ? reader::HtmlHiddenStretches(d)
+                            : std::vector<std::pair<std::size_t, std::size_t>>();
     std::map<std::string, Described> byName;  // HTML: by upper-cased name, the later key wins
     const std::string roles = kind == DocumentKind::Rtf ? RtfByteRoles(d) : std::string();
     for (const auto& [key, lines] : map) {
@@ -246,9 +348,15 @@ std::vector<Described> DescribedBookmarks(std::string_view d, DocumentKind kind,
         Described b;
         b.name = *name;
         b.rawContent = reference::RawContent(lines, kind);
-        b.content = EscapedText(b.rawContent, kind);
+        b.content = EscapedText(b.rawContent, kind, utf8);
         if (kind == DocumentKind::Rtf) {
             if (!reference::FindRtfBookmark(d, *name, start, end)) continue;
+            // A start group repeated before the end group: readers pair the
+            // last one with it.
+            for (std::size_t later = start, laterEnd = 0;
+                 reference::FindRtfBookmark(d, *name, later, laterEnd) && laterEnd == end;) {
+                start = later;
+            }
             const std::size_t open = GroupStart(d, start);
             const std::size_t close = d.find('}', end);
             b.startMarker = std::string(d.substr(open, start - open));
@@ -265,7 +373,8 @@ std::vector<Described> DescribedBookmarks(std::string_view d, DocumentKind kind,
             std::size_t tag = d.rfind("<a", start);
             b.startMarker = std::string(d.substr(tag, start - tag));
             b.endMarker = end < d.size() ? "</a>" : "";
-            b.seenByReaders = name->find_first_of("<>") == std::string::npos;
+            b.seenByReaders = name->find_first_of("<>") == std::string::npos &&
+                              !TouchesHiddenStretch(hidden, tag, std::min(d.size(), end + 4));
             for (char& c : b.name) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
         }
         byName[b.name] = b;
@@ -289,9 +398,12 @@ void CheckContents(const std::vector<Described>& described, std::string_view res
 
 }  // namespace
 
-std::string EscapedText(std::string_view text, DocumentKind kind) {
+std::string EscapedText(std::string_view text, DocumentKind kind, bool utf8Page) {
     if (kind == DocumentKind::Rtf) return EscapedRtf(text);
-    if (kind == DocumentKind::Html) return EscapedHtml(text);
+    if (kind == DocumentKind::Html) {
+        const std::string escaped = EscapedHtml(text);
+        return utf8Page ? HighBytesAsReferences(escaped) : escaped;
+    }
     return std::string(text);
 }
 
@@ -310,7 +422,8 @@ std::vector<std::string> Violations(std::string_view document, DocumentKind kind
                                     std::string_view result) {
     std::vector<std::string> violations;
     const std::vector<Described> described = DescribedBookmarks(document, kind, map);
-    const std::string g = EscapedText(reference::NarrowText(generalProperties, kind), kind);
+    const std::string g =
+        EscapedText(reference::NarrowText(generalProperties, kind), kind, Utf8Page(document, kind));
     // What the inserted text brings along must be there too.
     std::string inserted = g;
     for (const Described& b : described) {
@@ -350,13 +463,32 @@ bool PlainResultIsSound(std::string_view document, DocumentKind kind, const Book
     for (const Described& b : DescribedBookmarks(document, kind, map)) {
         if (!b.seenByReaders || !b.contentNeutral) return false;
     }
+    // The plain way takes the first search tag of a name, and the first
+    // "</body>", whatever readers take them for.
+    if (kind == DocumentKind::Html) {
+        const auto hidden = reader::HtmlHiddenStretches(document);
+        for (const auto& [key, lines] : map) {
+            std::optional<std::string> name = reference::NarrowName(key);
+            if (!name) continue;
+            for (char& c : *name) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+            const std::size_t tag = document.find("name=\"" + *name + "\">");
+            if (tag != std::string_view::npos && TouchesHiddenStretch(hidden, tag, tag + 1)) {
+                return false;
+            }
+        }
+    }
+    const std::size_t bodyEnd = document.find("</body>");
+    if (kind == DocumentKind::Html && bodyEnd != std::string_view::npos &&
+        TouchesHiddenStretch(reader::HtmlHiddenStretches(document), bodyEnd, bodyEnd + 7)) {
+        return false;
+    }
     // Every entry, also one that a later key overrides, is written raw.
     for (const auto& [key, lines] : map) {
         const std::string raw = reference::RawContent(lines, kind);
-        if (EscapedText(raw, kind) != raw) return false;
+        if (EscapedText(raw, kind, Utf8Page(document, kind)) != raw) return false;
     }
     const std::string g = reference::NarrowText(generalProperties, kind);
-    if (EscapedText(g, kind) != g) return false;
+    if (EscapedText(g, kind, Utf8Page(document, kind)) != g) return false;
     // Every bookmark the scanner finds in the plain result holds the content
     // of the last entry that names it.
     std::map<std::string, std::string> lastContent;

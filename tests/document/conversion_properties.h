@@ -25,7 +25,8 @@ namespace rendalix::document::properties {
 
 // "[" + lines + "]" as bytes with the structure-changing bytes escaped.
 std::string EscapedContent(const std::vector<std::u16string>& lines, DocumentKind kind);
-std::string EscapedText(std::string_view text, DocumentKind kind);
+// On a UTF-8 page (HTML) bytes from 0x80 up become character references.
+std::string EscapedText(std::string_view text, DocumentKind kind, bool utf8Page = false);
 
 // Whether an RTF document's groups are balanced: the depth never drops below
 // zero and ends at zero.

@@ -71,12 +71,13 @@ TEST(DocumentConversion, FillsBookmarksAndInsertsTheGeneralPropertiesBlock) {
          u"",
          "{\\*\\bkmkstart B}[2;]{\\*\\bkmkend B}{\\*\\bkmkstart A}[1;]{\\*\\bkmkend A}" +
              RtfBlock("") + "}"},
-        {"groups in a section line are written as they stand, and no entry looks into them",
+        {"groups in a section line are written as text, and no entry looks into them",
          DocumentKind::Rtf,
          "{\\*\\bkmkstart A}a{\\*\\bkmkend A}}",
          {{u"A", {u"{\\*\\bkmkstart B}q{\\*\\bkmkend B}"}}, {u"B", {u"b"}}},
          u"[{\\}]",
-         "{\\*\\bkmkstart A}[{\\*\\bkmkstart B}q{\\*\\bkmkend B};]{\\*\\bkmkend A}" +
+         "{\\*\\bkmkstart A}[\\{\\\\*\\\\bkmkstart B\\}q\\{\\\\*\\\\bkmkend B\\};]{\\*\\bkmkend "
+         "A}" +
              RtfBlock("[\\{\\}]") + "}"},
         {"existing GENERAL_PROPERTIES is filled and a second block added",
          DocumentKind::Rtf,
@@ -262,9 +263,125 @@ TEST(DocumentConversion, KeepsTheDocumentWhole) {
         {"HTML: the block goes before a </body> the document holds, not one inserted",
          DocumentKind::Html,
          "<a name=\"A\">x</a></body>",
-         {{u"A", {u"</body>"}}},
+         {{u"A", {u"<body>x</body>"}}},
          u"",
-         "<a name=\"A\">[</body>;]</a>" + HtmlBlock("") + "</body>"},
+         "<a name=\"A\">[<body>x</body>;]</a>" + HtmlBlock("") + "</body>"},
+    };
+    for (const ConversionCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ConvertDocumentText(c.document, c.kind, c.map, c.generalProperties), c.expected);
+    }
+}
+
+// Whatever a description holds, a reader sees everything outside the filled
+// bookmarks as before, and each filled bookmark shows its lines.
+TEST(DocumentConversion, ChangesNothingOutsideTheBookmarksForAReader) {
+    const BookmarkSectionMap t{{u"T", {u"1"}}};
+    const std::string tAnchor = "<a name=\"T\">[1;]</a>";
+    const ConversionCase cases[] = {
+        // A destination word would take the rest of its group, markers too.
+        {"RTF: a template path with a destination word in the general properties",
+         DocumentKind::Rtf,
+         "{\\rtf1 x}",
+         {},
+         u"[TemplateRTF=Report\\header.rtf;A=b\\footer.rtf;]",
+         "{\\rtf1 x" + RtfBlock("[TemplateRTF=Report\\\\header.rtf;A=b\\\\footer.rtf;]") + "}"},
+        {"RTF: Windows paths whose folders are destination words, or \\*",
+         DocumentKind::Rtf,
+         "{\\rtf1 {\\*\\bkmkstart A}x{\\*\\bkmkend A}}",
+         {{u"A",
+           {u"D:\\footer\\x", u"C:\\pict\\a.bmp", u"C:\\author\\x", u"\\\\srv\\share\\title\\a",
+            u"C:\\Reports\\*\\old.rtf", u"{\\b C:\\fldinst}", u"C:\\footers\\Info"}}},
+         u"",
+         "{\\rtf1 {\\*\\bkmkstart A}[D:\\\\footer\\x;C:\\\\pict\\a.bmp;C:\\\\author\\x;"
+         "\\\\srv\\share\\\\title\\a;C:\\Reports\\\\*\\old.rtf;{\\b C:\\\\fldinst};"
+         "C:\\footers\\Info;]{\\*\\bkmkend A}" +
+             RtfBlock("") + "}"},
+        {"RTF: bookmark groups in a value read as text, also of a bookmark the map fills",
+         DocumentKind::Rtf,
+         "{{\\*\\bkmkstart B}b{\\*\\bkmkend B}{\\*\\bkmkstart D}d{\\*\\bkmkend D}}",
+         {{u"B", {u"{\\*\\bkmkstart D}[d;]{\\*\\bkmkend D}"}}, {u"D", {u"2"}}},
+         u"{\\*\\bkmkend TOTAL}",
+         "{{\\*\\bkmkstart B}[\\{\\\\*\\\\bkmkstart D\\}[d;]\\{\\\\*\\\\bkmkend D\\};]"
+         "{\\*\\bkmkend B}{\\*\\bkmkstart D}[2;]{\\*\\bkmkend D}" +
+             RtfBlock("\\{\\\\*\\\\bkmkend TOTAL\\}") + "}"},
+        // Markup that would take in the rest of the page.
+        {"HTML: text-only elements, select, a quote left open, an element left open",
+         DocumentKind::Html,
+         "<p><a name=\"T\">x</a>tail</p></body>",
+         {{u"T",
+           {u"<xmp>", u"<plaintext>", u"<iframe>", u"<noembed>", u"<NoFrames>", u"<noscript>",
+            u"<select>", u"<b title=\">", u"<img alt='>", u"a<b && c>d", u"x</p>",
+            u"<i>i</i><br><b>b", u"<![CDATA[x]]>"}}},
+         u"<b title=\"<i>\">x</b>",
+         "<p><a name=\"T\">[&lt;xmp>;&lt;plaintext>;&lt;iframe>;&lt;noembed>;&lt;NoFrames>;"
+         "&lt;noscript>;&lt;select>;&lt;b title=\">;&lt;img alt='>;a&lt;b && c>d;x&lt;/p>;"
+         "<i>i</i><br>&lt;b>b;&lt;![CDATA[x]]>;]</a>tail</p>" +
+             HtmlBlock("&lt;b title=\"&lt;i>\">x&lt;/b>") + "</body>"},
+        // Anchors and </body> that readers don't see as markup.
+        {"HTML: an anchor in a comment is no anchor", DocumentKind::Html,
+         "<!-- <a name=\"T\">old -->x</a><a name=\"T\">y</a>", t, u"",
+         "<!-- <a name=\"T\">old -->x</a>" + tAnchor + HtmlBlock("")},
+        {"HTML: an anchor in a script is no anchor", DocumentKind::Html,
+         "<script>s='<a name=\"T\">';</script></a>", t, u"",
+         "<script>s='<a name=\"T\">';</script></a>" + HtmlBlock("")},
+        {"HTML: an anchor in a style, a textarea or a title is no anchor", DocumentKind::Html,
+         "<STYLE>/*<a name=\"T\">*/</STYLE><textarea><a name=\"T\"></textarea><title><a "
+         "name=\"T\"></title x></a>",
+         t, u"",
+         "<STYLE>/*<a name=\"T\">*/</STYLE><textarea><a name=\"T\"></textarea><title><a "
+         "name=\"T\"></title x></a>" +
+             HtmlBlock("")},
+        {"HTML: an anchor in a CDATA section is no anchor", DocumentKind::Html,
+         "<![CDATA[<a name=\"T\">]]></a><a name=\"T\">y</a>", t, u"",
+         "<![CDATA[<a name=\"T\">]]></a>" + tAnchor + HtmlBlock("")},
+        {"HTML: an attribute value's '>' doesn't end the tag around it", DocumentKind::Html,
+         "<img alt='>x<!--'><a name=\"T\">y</a>-->", t, u"",
+         "<img alt='>x<!--'>" + tAnchor + "-->" + HtmlBlock("")},
+        {"HTML: a </a> in a comment doesn't end the anchor", DocumentKind::Html,
+         "<a name=\"T\">y<!--</a>--></a>z", t, u"", tAnchor + "z" + HtmlBlock("")},
+        {"HTML: a </body> in a comment is not the page's",
+         DocumentKind::Html,
+         "<p>x<!-- </body> --></p></body>",
+         {},
+         u"g",
+         "<p>x<!-- </body> --></p>" + HtmlBlock("g") + "</body>"},
+        // The page's encoding.
+        {"HTML: a UTF-8 page (meta charset) gets references from U+0080 up",
+         DocumentKind::Html,
+         "<meta charset=\"UTF-8\"><a name=\"T\"></a></body>",
+         {{u"T", {u"Caf\u00e9\u0080"}}},
+         u"\u00a0",
+         "<meta charset=\"UTF-8\"><a name=\"T\">[Caf&#233;&#128;;]</a>" + HtmlBlock("&#160;") +
+             "</body>"},
+        {"HTML: a UTF-8 page (content type) gets references",
+         DocumentKind::Html,
+         "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\"><a "
+         "name=\"T\"></a>",
+         {{u"T", {u"\u00e9"}}},
+         u"",
+         "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\"><a "
+         "name=\"T\">[&#233;;]</a>" +
+             HtmlBlock("")},
+        {"HTML: a UTF-8 page (byte order mark) gets references",
+         DocumentKind::Html,
+         "\xEF\xBB\xBF<a name=\"T\"></a>",
+         {{u"T", {u"\u00e9"}}},
+         u"",
+         "\xEF\xBB\xBF<a name=\"T\">[&#233;;]</a>" + HtmlBlock("")},
+        {"HTML: a page in another encoding keeps 8-bit bytes",
+         DocumentKind::Html,
+         "<meta charset=\"windows-1250\"><a name=\"T\"></a>",
+         {{u"T", {u"\u00e9"}}},
+         u"",
+         "<meta charset=\"windows-1250\"><a name=\"T\">[\xE9;]</a>" + HtmlBlock("")},
+        // Repeated groups of one name.
+        {"RTF: a start group repeated before the bookmark stays where it is", DocumentKind::Rtf,
+         "{{\\*\\bkmkstart T}toc{\\*\\bkmkstart T}head{\\*\\bkmkend T}}", t, u"",
+         "{{\\*\\bkmkstart T}toc{\\*\\bkmkstart T}[1;]{\\*\\bkmkend T}" + RtfBlock("") + "}"},
+        {"RTF: an end group repeated after the bookmark stays where it is", DocumentKind::Rtf,
+         "{{\\*\\bkmkstart T}a{\\*\\bkmkend T}b{\\*\\bkmkend T}}", t, u"",
+         "{{\\*\\bkmkstart T}[1;]{\\*\\bkmkend T}b{\\*\\bkmkend T}" + RtfBlock("") + "}"},
     };
     for (const ConversionCase& c : cases) {
         SCOPED_TRACE(c.what);

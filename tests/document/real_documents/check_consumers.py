@@ -3,8 +3,10 @@
 
 Every document of this folder becomes a template with a bookmark section for
 each bookmark (RTF) or upper-case anchor (HTML) it holds, with section lines
-that hold braces, "\\bin", "</a>" and "<" on purpose. rendalix-convert
-converts them; then
+that hold braces, "\\bin", "</a>" and "<" on purpose, and once more with
+hostile lines (destination words in paths, marker groups, text-only and
+unclosed tags, comments, quotes left open) that must read as written.
+rendalix-convert converts them; then
   - RTF: LibreOffice reads the template document and the result (flat ODF);
     every bookmark of the original and GENERAL_PROPERTIES must be a bookmark
     of the result, every described bookmark must show its lines, and the text
@@ -53,6 +55,32 @@ HTML_LINES = [
 ]
 
 
+# Values that would change the document outside the bookmark if written raw
+# (destination words in paths, marker groups; text-only elements, comments,
+# quotes left open, elements left open), escaped so that a reader shows each
+# as written.
+RTF_HOSTILE_LINES = [
+    ("Dir=D:\\footer", "Dir=D:\\footer"),
+    ("Img=C:\\pict", "Img=C:\\pict"),
+    ("Who=C:\\author", "Who=C:\\author"),
+    ("Hdr=Report\\header", "Hdr=Report\\header"),
+    ("Mask=C:\\*.rtf", "Mask=C:\\*.rtf"),
+    ("Mark={\\*\\bkmkstart NEXT}", "Mark={\\*\\bkmkstart NEXT}"),
+    ("End={\\*\\bkmkend TOTAL}", "End={\\*\\bkmkend TOTAL}"),
+]
+HTML_HOSTILE_LINES = [
+    ("Raw=<xmp><plaintext><iframe>", "Raw=<xmp><plaintext><iframe>"),
+    ("Hide=<noembed><noframes><noscript>", "Hide=<noembed><noframes><noscript>"),
+    ("Code=<script>x", "Code=<script>x"),
+    ("Sel=<select>", "Sel=<select>"),
+    ("Quote=<b title=\">", "Quote=<b title=\">"),
+    ("Alt=<img alt='>", "Alt=<img alt='>"),
+    ("Open=a<b && c>d", "Open=a<b && c>d"),
+    ("Note=<!-- x", "Note=<!-- x"),
+    ("Data=<![CDATA[x", "Data=<![CDATA[x"),
+]
+
+
 def shown_content(lines):
     return "[" + "".join(shown + ";" for _, shown in lines) + "]"
 
@@ -84,10 +112,9 @@ def html_anchors(data):
     return sorted(set(re.findall(rb'<a name="([A-Z0-9_]+)">', data)))
 
 
-def write_template(folder, document, names, kind):
+def write_template(folder, document, names, kind, lines):
     base = os.path.basename(document)
     shutil.copy(document, os.path.join(folder, base))
-    lines = RTF_LINES if kind == "rtf" else HTML_LINES
     ini = ["[General]", "ReportType=Polish" + ("RTF" if kind == "rtf" else "HTML"),
            "Title=Real document", "[FileNames]", "TemplateRTF=" + base]
     for name in names:
@@ -312,6 +339,7 @@ def main(argv):
         return 1
 
     failures = 0
+    rounds = [("", RTF_LINES, HTML_LINES), ("hostile", RTF_HOSTILE_LINES, HTML_HOSTILE_LINES)]
     with tempfile.TemporaryDirectory(prefix="rendalix-consumers-") as work:
         jobs = []
         for document in documents:
@@ -319,39 +347,46 @@ def main(argv):
             with open(document, "rb") as f:
                 data = f.read()
             names = rtf_bookmarks(data) if kind == "rtf" else html_anchors(data)
-            folder = os.path.join(work, os.path.basename(document) + ".d")
-            os.makedirs(folder)
-            out = os.path.join(folder, "out")
-            ini = write_template(folder, document, names, kind)
-            try:
-                convert(rendalix, ini, out)
-            except Failure as failure:
-                print("FAIL %s: %s" % (os.path.basename(document), failure))
-                failures += 1
-                continue
-            result = os.path.join(out, os.path.basename(document).upper())
-            jobs.append((document, kind, [n.decode() for n in names], result))
+            for round_name, rtf_lines, html_lines in rounds:
+                lines = rtf_lines if kind == "rtf" else html_lines
+                folder = os.path.join(work, os.path.basename(document) + round_name + ".d")
+                os.makedirs(folder)
+                out = os.path.join(folder, "out")
+                ini = write_template(folder, document, names, kind, lines)
+                try:
+                    convert(rendalix, ini, out)
+                except Failure as failure:
+                    print("FAIL %s %s: %s" % (os.path.basename(document), round_name, failure))
+                    failures += 1
+                    continue
+                result = os.path.join(out, os.path.basename(document).upper())
+                jobs.append((document, kind, [n.decode() for n in names], result, round_name,
+                             lines))
 
         rtf_jobs = [j for j in jobs if j[1] == "rtf"]
         fodt = None
         if rtf_jobs:
             # Original and result side by side, each under a name of its own.
             inputs = []
-            for document, _, _, result in rtf_jobs:
+            for document, _, _, result, round_name, _ in rtf_jobs:
                 stem = os.path.basename(document)[:-4]
-                for suffix, path in (("-original", document), ("-converted", result)):
+                suffixes = [("-converted" + round_name, result)]
+                if not round_name:
+                    suffixes.insert(0, ("-original", document))
+                for suffix, path in suffixes:
                     copy = os.path.join(work, stem + suffix + ".rtf")
                     shutil.copy(path, copy)
                     inputs.append(copy)
             fodt = libreoffice_read(inputs, work)
 
-        for document, kind, names, result in jobs:
-            base = os.path.basename(document)
+        for document, kind, names, result, round_name, lines in jobs:
+            base = os.path.basename(document) + (" (" + round_name + " values)" if round_name else "")
             try:
                 if kind == "rtf":
-                    stem = base[:-4]
+                    stem = os.path.basename(document)[:-4]
                     original = odf_events(os.path.join(fodt, stem + "-original.fodt"))
-                    converted = odf_events(os.path.join(fodt, stem + "-converted.fodt"))
+                    converted = odf_events(
+                        os.path.join(fodt, stem + "-converted" + round_name + ".fodt"))
                     with open(document, "rb") as f:
                         original_bytes = f.read()
                     with open(result, "rb") as f:
@@ -360,12 +395,12 @@ def main(argv):
                             g for g in rtf_marker_groups(result_bytes)
                             if g[1] != b"GENERAL_PROPERTIES"]:
                         raise Failure("the bookmark marker groups changed")
-                    check_described(original, converted, names, shown_content(RTF_LINES),
+                    check_described(original, converted, names, shown_content(lines),
                                     "bookmark", rtf_unpaired_names(original_bytes),
                                     {n.decode("latin-1") for _, n in rtf_marker_groups(original_bytes)})
                 else:
                     check_described(html_events(document), html_events(result), names,
-                                    shown_content(HTML_LINES), "anchor")
+                                    shown_content(lines), "anchor")
                 print("ok   %s: %d %s filled, %s" %
                       (base, len(names), "bookmarks" if kind == "rtf" else "anchors",
                        "read by LibreOffice" if kind == "rtf" else "read by html5lib"))

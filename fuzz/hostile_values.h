@@ -1,0 +1,32 @@
+#pragma once
+// Hostile descriptions for the document-conversion fuzz target: documents of
+// the kinds that real templates are (bookmarks across groups, repeated
+// starts in a table of contents, fields, footnotes, headers; anchors next to
+// comments, scripts, text-only elements, UTF-8 and code-page pages), and
+// values built from pieces that could change a document outside a bookmark
+// (every RTF destination word, "\*", marker groups, braces, "\bin", "\'",
+// text-only and unclosed tags, comments, quotes, characters U+0080 to
+// U+00FF).
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "description/description_analysis.h"
+#include "document/narrow_text.h"
+
+namespace rendalix::fuzz {
+
+struct HostileCase {
+    document::DocumentKind kind;
+    std::string document;
+    description::BookmarkSectionMap map;
+    std::u16string generalProperties;
+};
+
+// Input: one byte choosing the document, then bytes choosing, for the
+// general properties text and for each bookmark name of the document, how
+// many lines and which pieces they hold.
+HostileCase HostileCaseFrom(document::DocumentKind kind, std::string_view input);
+
+}  // namespace rendalix::fuzz

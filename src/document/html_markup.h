@@ -1,0 +1,47 @@
+#pragma once
+// Just enough of how HTML readers tokenize a page to know where they see
+// markup: tags (whose attribute values may hold "<" and ">"), comments and
+// other markup declarations, and the elements whose content is text to them.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rendalix::document {
+
+bool IsHtmlSpace(char byte);
+bool IsAsciiLetter(char byte);
+
+// The name of the tag whose name starts at `offset` (just after "<" or
+// "</"), in lower case: up to a space, "/" or ">".
+std::string HtmlTagNameAt(std::string_view text, std::size_t offset, std::size_t& nameEnd);
+
+// The offset of the ">" that ends the tag whose attributes start at
+// `offset` (a ">" inside a quoted attribute value doesn't), or npos.
+std::size_t HtmlTagEnd(std::string_view text, std::size_t offset);
+
+// Elements whose content readers take as text up to their end tag (or, for
+// plaintext, to the end of the page): raw text, escapable raw text, and
+// those that browsers treat so.
+bool IsHtmlTextOnlyElement(std::string_view lowerName);
+// Elements that have no content and no end tag.
+bool IsHtmlVoidElement(std::string_view lowerName);
+
+// Where a comment starting at `offset` ("<!--") ends, or the text's size.
+std::size_t HtmlCommentEnd(std::string_view text, std::size_t offset);
+
+// Stretches of a page [start, end) in which readers see no markup: comments
+// and other markup declarations, processing instructions, the content of
+// text-only elements. In document order, not overlapping; found in one pass.
+struct HtmlTextRange {
+    std::size_t start;
+    std::size_t end;
+};
+std::vector<HtmlTextRange> HtmlMarkupFreeRanges(std::string_view page);
+
+// Whether `offset` lies in one of the ranges; `next` is a cursor into them
+// for offsets asked in ascending order (start it at 0).
+bool InMarkupFreeRange(const std::vector<HtmlTextRange>& ranges, std::size_t offset,
+                       std::size_t& next);
+
+}  // namespace rendalix::document
