@@ -68,11 +68,7 @@ void ConvertOneTemplate(ConversionHost& host, platform::FileContext& files, std:
     const std::u16string descriptionPath = host.TemplateAt(index).second;
     const DescriptionFile description = DescriptionFile::Load(files, descriptionPath);
     // An entry added while messages were pumped is protected from here on.
-    if (description.Identity()) {
-        run.sources.insert(*description.Identity());
-    } else if (const auto identity = files.IdentifyFile(descriptionPath)) {
-        run.sources.insert(*identity);
-    }
+    if (description.Identity()) run.sources.Add(*description.Identity());
     description::AnalyseDescriptionAndBookmarks(map, description, generalProperties);
 
     WriteLogHeader(host, host.TemplateAt(index).first);
@@ -92,9 +88,9 @@ void ConvertOneTemplate(ConversionHost& host, platform::FileContext& files, std:
 // Every file the templates of the list read: their description files, their
 // documents and the sources of their static files. No result of the run may
 // replace one, whichever template it belongs to and whatever the order.
-document::RunSources SourcesOf(const ConversionHost& host, platform::FileContext& files,
-                               const std::u16string& programPath) {
-    document::RunSources sources;
+document::RunSources::Files SourcesOf(const ConversionHost& host, platform::FileContext& files,
+                                      const std::u16string& programPath) {
+    document::RunSources::Files sources;
     const auto add = [&](std::u16string_view path) {
         if (const auto identity = files.IdentifyFile(path)) sources.insert(*identity);
     };
@@ -137,10 +133,11 @@ RunStatus RunConversion(ConversionHost& host, const RunOptions& options) {
 
     // The run's own view of the files, dropped with the run.
     platform::FileContext files(options.files);
-    document::RunSettings run{std::move(resultFolder),
-                              options.programPath ? *options.programPath : platform::ProgramPath(),
-                              {}};
-    run.sources = SourcesOf(host, files, run.programPath);
+    const std::u16string programPath =
+        options.programPath ? *options.programPath : platform::ProgramPath();
+    document::RunSettings run{std::move(resultFolder), programPath, document::RunSources([&] {
+                                  return SourcesOf(host, files, programPath);
+                              })};
     BookmarkSectionMap map;
     std::u16string generalProperties;
     // The list's length is asked anew every time: the pump may change it.

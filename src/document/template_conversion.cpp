@@ -43,8 +43,7 @@ TemplateResult Failure(std::u16string_view before, std::u16string_view path,
 // the same file, or the same name in another letter case.
 bool WouldReplaceASource(const platform::StagedWrite& result, std::u16string_view resultPath,
                          std::u16string_view documentPath, const platform::FileContents& document,
-                         const description::DescriptionFile& description,
-                         const RunSources& runSources) {
+                         const description::DescriptionFile& description, RunSources& runSources) {
     const auto sameName = [&](std::u16string_view source) {
         return platform::EqualIgnoringAsciiCase(platform::WithForwardSlashes(resultPath),
                                                 platform::WithForwardSlashes(source));
@@ -52,10 +51,16 @@ bool WouldReplaceASource(const platform::StagedWrite& result, std::u16string_vie
     if (sameName(documentPath) || sameName(description.Path())) return true;
     const std::optional<platform::FileIdentity> target = result.TargetIdentity();
     if (!target) return false;
-    return target == document.Identity() || runSources.contains(*target);
+    return target == document.Identity() || runSources.Contains(*target);
 }
 
 }  // namespace
+
+bool RunSources::Contains(const platform::FileIdentity& file) {
+    if (added_.contains(file)) return true;
+    if (!found_) found_ = find_();
+    return found_->contains(file);
+}
 
 std::vector<std::u16string> TemplateDocumentPaths(const description::DescriptionFile& description,
                                                   const std::u16string& programPath) {
@@ -72,7 +77,7 @@ std::vector<std::u16string> TemplateDocumentPaths(const description::Description
     return paths;
 }
 
-TemplateResult ConvertTemplateDocument(platform::FileContext& files, const RunSettings& run,
+TemplateResult ConvertTemplateDocument(platform::FileContext& files, RunSettings& run,
                                        const description::BookmarkSectionMap& map,
                                        const std::u16string& generalProperties,
                                        const description::DescriptionFile& description) {

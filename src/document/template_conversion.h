@@ -1,5 +1,7 @@
 #pragma once
 // Converting one template: report type, template document, result template file.
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,16 +22,32 @@ struct TemplateResult {
     std::u16string text;
 };
 
-// Files a run reads (its description files, the converted template's own
-// among them): no result may replace one.
-using RunSources = std::set<platform::FileIdentity>;
+// The files the templates of a run read (their descriptions, documents and
+// static file sources): no result may replace one. They are found out only
+// when a result first has a file to replace: most runs write into a folder
+// where nothing of theirs stands yet, and never need to know.
+class RunSources {
+  public:
+    using Files = std::set<platform::FileIdentity>;
+
+    explicit RunSources(std::function<Files()> find) : find_(std::move(find)) {}
+
+    // Whether the run reads that file.
+    bool Contains(const platform::FileIdentity& file);
+    // A file the run reads that finding may miss (a description that the
+    // list gained during the run).
+    void Add(const platform::FileIdentity& file) { added_.insert(file); }
+
+  private:
+    std::function<Files()> find_;
+    std::optional<Files> found_;
+    Files added_;
+};
 
 // What every template of a run shares.
 struct RunSettings {
     std::u16string resultFolder;  // ends with a separator
     std::u16string programPath;   // "Report\..." documents are looked up beside it
-    // The description files of the run; the run adds the entries the list
-    // gains while it is under way.
     RunSources sources;
 };
 
@@ -44,7 +62,7 @@ std::vector<std::u16string> TemplateDocumentPaths(const description::Description
 // failure is a result. A result never replaces its template document or any
 // of the run's sources, which hold the description files it reads,
 // `description`'s included.
-TemplateResult ConvertTemplateDocument(platform::FileContext& files, const RunSettings& run,
+TemplateResult ConvertTemplateDocument(platform::FileContext& files, RunSettings& run,
                                        const description::BookmarkSectionMap& map,
                                        const std::u16string& generalProperties,
                                        const description::DescriptionFile& description);

@@ -50,10 +50,14 @@ class TemplateConversion : public ::testing::Test {
     TemplateResult Convert(std::string_view ini, const std::u16string& resultFolder) const {
         temp.Write("desc.ini", ini);
         platform::FileContext files(fileOptions);
-        RunSettings run{resultFolder, programPath, {}};
-        if (const auto identity = files.IdentifyFile(temp.u16("desc.ini"))) {
-            run.sources.insert(*identity);
-        }
+        // The run reads the description file and nothing else of the folder.
+        RunSettings run{resultFolder, programPath, RunSources([&] {
+                            RunSources::Files read;
+                            if (const auto identity = files.IdentifyFile(temp.u16("desc.ini"))) {
+                                read.insert(*identity);
+                            }
+                            return read;
+                        })};
         return ConvertTemplateDocument(files, run, map, u"[g;]",
                                        DescriptionFile::Load(files, temp.u16("desc.ini")));
     }
