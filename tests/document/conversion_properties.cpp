@@ -5,9 +5,9 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include "document/html_reader.h"
+#include "document/rtf_reader.h"
 #include "document/reference_conversion.h"
 
 namespace rendalix::document::properties {
@@ -176,46 +176,9 @@ std::string EscapedHtml(std::string_view t) {
     return out;
 }
 
+// The destination words, as the tests' own RTF reader knows them.
 bool RtfDestination(std::string_view word) {
-    static const std::set<std::string, std::less<>> words = [] {
-        std::set<std::string, std::less<>> all;
-        std::istringstream list(
-            "aftncn aftnsep aftnsepc annotation atnauthor atndate atnicn atnid atnparent "
-            "atnref atntime atrfend atrfstart author background bkmkend bkmkstart blipuid "
-            "buptim category colorschememapping colortbl comment company creatim datafield "
-            "datastore defchp defpap do doccomm docvar dptxbxtext ebcend ebcstart "
-            "factoidname falt fchars ffdeftext ffentrymcr ffexitmcr ffformat ffhelptext ffl "
-            "ffname ffstattext field file filetbl fldinst fldrslt fldtype fname fontemb "
-            "fontfile fonttbl footer footerf footerl footerr footnote formfield ftncn ftnsep "
-            "ftnsepc g generator gridtbl header headerf headerl headerr hl hlfr hlinkbase "
-            "hlloc hlsrc hsv htmltag info keycode keywords latentstyles lchars levelnumbers "
-            "leveltext lfolevel linkval list listlevel listname listoverride "
-            "listoverridetable listpicture liststylename listtable listtext lsdlockedexcept "
-            "macc maccPr mailmerge maln malnScr manager margPr mbar mbarPr mbaseJc mbegChr "
-            "mborderBox mborderBoxPr mbox mboxPr mchr mcount mctrlPr md mdPr mdeg mdegHide "
-            "mden mdiff me mendChr meqArr meqArrPr mf mfName mfPr mfunc mfuncPr mgroupChr "
-            "mgroupChrPr mgrow mhideBot mhideLeft mhideRight mhideTop mhtmltag mlim mlimloc "
-            "mlimlow mlimlowPr mlimupp mlimuppPr mm mmPr mmaddfieldname mmath mmathPict "
-            "mmathPr mmaxdist mmc mmcJc mmcPr mmconnectstr mmconnectstrdata mmcs "
-            "mmdatasource mmheadersource mmmailsubject mmodso mmodsofilter mmodsofldmpdata "
-            "mmodsomappedname mmodsoname mmodsorecipdata mmodsosort mmodsosrc mmodsotable "
-            "mmodsoudl mmodsoudldata mmodsouniquetag mmquery mmr mnary mnaryPr mnoBreak mnum "
-            "moMath moMathPara moMathParaPr mobjDist mopEmu mphant mphantPr mplcHide mpos mr "
-            "mrPr mrad mradPr msPre msPrePr msSub msSubPr msSubSup msSubSupPr msSup msSupPr "
-            "msepChr mshow mshp mstrikeBLTR mstrikeH mstrikeTLBR mstrikeV msub msubHide msup "
-            "msupHide mtransp mtype mvertJc mvfmf mvfml mvtof mvtol mzeroAsc mzeroDesc "
-            "mzeroWid nesttableprops nextfile nonesttables objalias objclass objdata object "
-            "objname objsect objtime oldcprops oldpprops oldsprops oldtprops oleclsid "
-            "operator panose password passwordhash pgp pgptbl picprop pict pn pnseclvl "
-            "pntext pntxta pntxtb printim private propname protend protstart protusertbl pxe "
-            "result revtbl revtim rsidtbl rxe shp shpgrp shpinst shppict shprslt shptxt sn "
-            "sp staticval stylesheet subject sv svb tc template themedata title txe ud upr "
-            "userprops wgrffmtfilter windowcaption writereservation writereservhash xe xform "
-            "xmlattrname xmlattrvalue xmlclose xmlname xmlnstbl xmlopen ");
-        for (std::string w; list >> w;) all.insert(w);
-        return all;
-    }();
-    return words.count(word) != 0;
+    return reader::IsRtfDestinationWordForReader(word);
 }
 
 std::string EscapedRtf(std::string_view t) {
