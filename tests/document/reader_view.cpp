@@ -60,13 +60,15 @@ std::vector<std::pair<std::string, Stretch>> RtfBookmarks(const std::vector<RtfE
     return pairs;
 }
 
-// The shown text outside the stretches, each stretch one mark.
-// The GENERAL_PROPERTIES block goes without a mark.
-std::string RtfTextOutside(const std::vector<RtfEvent>& events,
-                           const std::vector<Stretch>& stretches, std::optional<Stretch> block) {
+// What a reader shows of `count` items outside the stretches: each stretch
+// becomes one mark, the GENERAL_PROPERTIES block nothing, and `append` adds
+// what item i shows.
+template <typename Append>
+std::string TextOutside(std::size_t count, const std::vector<Stretch>& stretches,
+                        std::optional<Stretch> block, Append append) {
     std::string text;
     std::size_t s = 0;
-    for (std::size_t i = 0; i < events.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         if (block && i == block->first) {
             i = block->second;
             continue;
@@ -76,9 +78,17 @@ std::string RtfTextOutside(const std::vector<RtfEvent>& events,
             i = stretches[s++].second;
             continue;
         }
-        if (events[i].kind == RtfEvent::Kind::Text) text += events[i].text;
+        append(text, i);
     }
     return text;
+}
+
+// The shown text outside the stretches.
+std::string RtfTextOutside(const std::vector<RtfEvent>& events,
+                           const std::vector<Stretch>& stretches, std::optional<Stretch> block) {
+    return TextOutside(events.size(), stretches, block, [&](std::string& text, std::size_t i) {
+        if (events[i].kind == RtfEvent::Kind::Text) text += events[i].text;
+    });
 }
 
 void CheckRtf(std::string_view document, const description::BookmarkSectionMap& map,
@@ -146,26 +156,14 @@ bool IsSearchedAnchorTag(std::string_view tag) {
 
 std::string HtmlOutside(std::string_view page, const std::vector<HtmlToken>& tokens,
                         const std::vector<Stretch>& stretches, std::optional<Stretch> block) {
-    std::string text;
-    std::size_t s = 0;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (block && i == block->first) {
-            i = block->second;
-            continue;
-        }
-        if (s < stretches.size() && i >= stretches[s].first) {
-            text += "\x02";
-            i = stretches[s++].second;
-            continue;
-        }
+    return TextOutside(tokens.size(), stretches, block, [&](std::string& text, std::size_t i) {
         const std::string_view raw = page.substr(tokens[i].start, tokens[i].end - tokens[i].start);
         if (tokens[i].kind == HtmlToken::Kind::Text) {
             text += raw;
         } else {
             text += "\x01" + std::string(raw) + "\x01";
         }
-    }
-    return text;
+    });
 }
 
 // The first anchor of each name, from its start tag to the "</a>" after it
