@@ -162,13 +162,13 @@ std::string DescriptionText(const std::string& documentFile, bool html, std::siz
     return ini;
 }
 
-description::BookmarkSectionMap SectionMap(std::size_t bookmarks, std::size_t lines) {
-    description::BookmarkSectionMap map;
+testing::OwnedSections SectionMap(std::size_t bookmarks, std::size_t lines) {
+    testing::OwnedSections sections;
     for (std::size_t i = 0; i < bookmarks; ++i) {
         const std::string name = BookmarkName(i);
-        map.emplace(std::u16string(name.begin(), name.end()), SectionLines(i, lines));
+        sections.Add(std::u16string(name.begin(), name.end()), SectionLines(i, lines));
     }
-    return map;
+    return sections;
 }
 
 }  // namespace rendalix::bench

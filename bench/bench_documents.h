@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "description/description_analysis.h"
+#include "support/owned_sections.h"
 
 namespace rendalix::bench {
 
@@ -29,7 +30,8 @@ std::vector<std::u16string> SectionLines(std::size_t bookmark, std::size_t lines
 std::string DescriptionText(const std::string& documentFile, bool html, std::size_t bookmarks,
                             const std::vector<std::string>& staticFiles);
 
-// Every bookmark 0 .. bookmarks - 1 with `lines` section lines.
-description::BookmarkSectionMap SectionMap(std::size_t bookmarks, std::size_t lines);
+// Every bookmark 0 .. bookmarks - 1 with `lines` section lines, and the
+// storage they point into.
+testing::OwnedSections SectionMap(std::size_t bookmarks, std::size_t lines);
 
 }  // namespace rendalix::bench

@@ -30,7 +30,8 @@ template <typename Convert>
 void ConvertDocument(benchmark::State& state, const Case& c, Convert convert) {
     const std::string document = c.kind == DocumentKind::Rtf ? RtfDocument(c.bytes, c.bookmarks)
                                                              : HtmlDocument(c.bytes, c.bookmarks);
-    const description::BookmarkSectionMap map = SectionMap(c.bookmarks, kLinesPerSection);
+    const testing::OwnedSections sections = SectionMap(c.bookmarks, kLinesPerSection);
+    const description::BookmarkSectionMap& map = sections.Map();
     const std::u16string general = u"[ReportType=PolishRTF;TemplateRTF=report.rtf;]";
     for (auto _ : state) {
         state.PauseTiming();

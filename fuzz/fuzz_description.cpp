@@ -7,6 +7,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 namespace {
 
 using rendalix::description::BookmarkSectionMap;
+// The expected map owns its keys and lines; the analysis's points into the file.
+using OwnedMap = std::map<std::u16string, std::vector<std::u16string>>;
 using rendalix::description::DescriptionFile;
 using rendalix::fuzz::Check;
 using rendalix::fuzz::Fail;
@@ -144,7 +147,7 @@ std::optional<std::size_t> PictureNumber(std::u16string_view name) {
 // The general properties text and picture map, composed from the file's
 // reads as the analysis is meant to compose them.
 struct Analysis {
-    BookmarkSectionMap map;
+    OwnedMap map;
     std::u16string text;
 };
 
@@ -186,7 +189,7 @@ Analysis ExpectedAnalysis(const DescriptionFile& file) {
 }
 
 // The map after the bookmark sections of the file are added to it.
-BookmarkSectionMap WithBookmarkSections(BookmarkSectionMap map, const DescriptionFile& file) {
+OwnedMap WithBookmarkSections(OwnedMap map, const DescriptionFile& file) {
     for (const std::u16string& name : file.ReadSectionNames()) {
         const bool general = EqualsIgnoringAsciiCase(name, u"General") ||
                              EqualsIgnoringAsciiCase(name, u"FileNames") ||
@@ -196,6 +199,14 @@ BookmarkSectionMap WithBookmarkSections(BookmarkSectionMap map, const Descriptio
         if (!lines.empty()) map.try_emplace(name, lines);
     }
     return map;
+}
+
+OwnedMap Owned(const BookmarkSectionMap& map) {
+    OwnedMap owned;
+    for (const auto& [key, lines] : map) {
+        owned.emplace(std::u16string(key), std::vector<std::u16string>(lines.begin(), lines.end()));
+    }
+    return owned;
 }
 
 void CheckAnalysis(const DescriptionFile& file) {
@@ -211,10 +222,10 @@ void CheckAnalysis(const DescriptionFile& file) {
         Fail("general properties text " + Printable(text) + " should be " +
              Printable(expected.text));
     }
-    Check(map == expected.map, "the picture map is not the one the picture sections give");
+    Check(Owned(map) == expected.map, "the picture map is not the one the picture sections give");
 
     rendalix::description::AddBookmarkSections(map, file);
-    Check(map == WithBookmarkSections(expected.map, file),
+    Check(Owned(map) == WithBookmarkSections(expected.map, file),
           "the bookmark sections were not added to the map as the section list gives them");
     for (const auto& [key, lines] : map) {
         if (lines.empty()) Fail("map entry " + Printable(key) + " has no lines");

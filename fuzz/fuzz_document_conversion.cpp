@@ -55,7 +55,7 @@ constexpr std::size_t kMaxEntries = 16;
 struct Case {
     DocumentKind kind = DocumentKind::Other;
     std::u16string generalProperties;
-    BookmarkSectionMap map;
+    rendalix::testing::OwnedSections sections;
     std::string document;
 };
 
@@ -74,13 +74,13 @@ Case ParseCase(std::string_view input) {
     c.document = std::string(input);
 
     c.generalProperties = WideFromBytes(TakeUntil(header, '\n'));
-    while (!header.empty() && c.map.size() < kMaxEntries) {
+    while (!header.empty() && c.sections.Map().size() < kMaxEntries) {
         std::string_view entry = TakeUntil(header, '\n');
         const std::u16string key = WideFromBytes(TakeUntil(entry, '\t'));
         std::vector<std::u16string> lines;
         while (!entry.empty()) lines.push_back(WideFromBytes(TakeUntil(entry, '\t')));
         // As in the analysis, the first entry made for a key stays.
-        c.map.try_emplace(key, std::move(lines));
+        c.sections.Add(key, lines);
     }
     return c;
 }
@@ -98,9 +98,9 @@ void CheckNarrowText(const Case& c) {
         }
     };
     check(c.generalProperties);
-    for (const auto& [key, lines] : c.map) {
+    for (const auto& [key, lines] : c.sections.Map()) {
         check(key);
-        for (const std::u16string& line : lines) check(line);
+        for (const std::u16string_view line : lines) check(line);
         if (rendalix::document::ToNarrowName(key) !=
             rendalix::document::reference::NarrowName(key)) {
             Fail("the name " + Printable(key) + " is not searched for as its bytes");
@@ -113,7 +113,7 @@ Case CaseFrom(std::string_view input) {
     if (input.empty() || (input.front() != 'r' && input.front() != 'h')) return ParseCase(input);
     const DocumentKind kind = input.front() == 'r' ? DocumentKind::Rtf : DocumentKind::Html;
     rendalix::fuzz::HostileCase hostile = rendalix::fuzz::HostileCaseFrom(kind, input.substr(1));
-    return Case{kind, std::move(hostile.generalProperties), std::move(hostile.map),
+    return Case{kind, std::move(hostile.generalProperties), std::move(hostile.sections),
                 std::move(hostile.document)};
 }
 
@@ -125,17 +125,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckNarrowText(c);
 
     const std::string result =
-        document::ConvertDocumentText(c.document, c.kind, c.map, c.generalProperties);
+        document::ConvertDocumentText(c.document, c.kind, c.sections.Map(), c.generalProperties);
     Check(ZeroBytes(result) <= ZeroBytes(c.document),
           "the result holds a zero byte that the document did not have");
-    for (const std::string& violation :
-         document::properties::Violations(c.document, c.kind, c.map, c.generalProperties, result)) {
+    for (const std::string& violation : document::properties::Violations(
+             c.document, c.kind, c.sections.Map(), c.generalProperties, result)) {
         Fail(violation + "; result: " + Printable(std::string_view(result).substr(0, 400)));
     }
     const bool hostile = size > 0 && (data[0] == 'r' || data[0] == 'h');
     if (hostile) {
-        for (const std::string& change :
-             document::reader::ChangesOutsideBookmarks(c.document, c.kind, c.map, result)) {
+        for (const std::string& change : document::reader::ChangesOutsideBookmarks(
+                 c.document, c.kind, c.sections.Map(), result)) {
             Fail(change + "; result: " + Printable(std::string_view(result).substr(0, 600)));
         }
     }
@@ -144,10 +144,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "a document of another kind did not get the bare text before its first byte");
         return 0;
     }
-    const std::string plain =
-        document::reference::ConvertDocumentText(c.document, c.kind, c.map, c.generalProperties);
-    if (document::properties::PlainResultIsSound(c.document, c.kind, c.map, c.generalProperties,
-                                                 plain) &&
+    const std::string plain = document::reference::ConvertDocumentText(
+        c.document, c.kind, c.sections.Map(), c.generalProperties);
+    if (document::properties::PlainResultIsSound(c.document, c.kind, c.sections.Map(),
+                                                 c.generalProperties, plain) &&
         result != plain) {
         Fail("the result differs from the plain one, which keeps the document whole: " +
              Printable(std::string_view(result).substr(0, 300)) + " against " +

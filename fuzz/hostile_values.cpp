@@ -172,7 +172,7 @@ HostileCase HostileCaseFrom(DocumentKind kind, std::string_view input) {
         if (lines == 4) continue;
         std::vector<std::u16string> value;
         for (unsigned i = 0; i < lines; ++i) value.push_back(Line(source, pieces));
-        c.map.emplace(name, std::move(value));
+        c.sections.Add(name, value);
     }
     return c;
 }

@@ -14,13 +14,14 @@
 
 #include "description/description_analysis.h"
 #include "document/narrow_text.h"
+#include "support/owned_sections.h"
 
 namespace rendalix::fuzz {
 
 struct HostileCase {
     document::DocumentKind kind;
     std::string document;
-    description::BookmarkSectionMap map;
+    testing::OwnedSections sections;
     std::u16string generalProperties;
 };
 

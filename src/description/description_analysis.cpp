@@ -2,6 +2,7 @@
 
 #include <bitset>
 #include <string>
+#include <utility>
 
 #include "platform/text_encoding.h"
 
@@ -17,6 +18,13 @@ void AppendLinesEachEndedBySemicolon(std::u16string& text,
         text += line;
         text += u';';
     }
+}
+
+// The units of the lines with one separator each.
+std::size_t LinesSize(const std::vector<std::u16string_view>& lines) {
+    std::size_t size = 0;
+    for (const std::u16string_view line : lines) size += line.size() + 1;
+    return size;
 }
 
 // "StaticFiles=a,b,c;" when the section has lines, nothing otherwise.
@@ -65,8 +73,8 @@ std::bitset<kPictureSectionCount> PictureSectionsPresent(const DescriptionFile& 
     return present;
 }
 
-// Fills a map afresh with entries made of the ones it held: their keys'
-// and lines' storage is reused, so that a run that analyses template after
+// Fills a map afresh with entries made of the ones it held: their nodes and
+// line vectors are reused, so that a run that analyses template after
 // template allocates little once the first few are done.
 class EntryRecycler {
   public:
@@ -77,14 +85,14 @@ class EntryRecycler {
 
     // Adds the entry unless the key has one already (which then stays).
     void AddIfNew(std::u16string_view key, const std::vector<std::u16string_view>& lines) {
+        const auto at = map_.lower_bound(key);
+        if (at != map_.end() && at->first == key) return;
         if (spare_.empty()) {
-            map_.try_emplace(std::u16string(key), lines.begin(), lines.end());
+            map_.emplace_hint(at, key, lines);
             return;
         }
         BookmarkSectionMap::node_type& entry = spare_.back();
-        entry.key().assign(key);
-        const auto at = map_.lower_bound(entry.key());
-        if (at != map_.end() && at->first == entry.key()) return;
+        entry.key() = key;
         entry.mapped().assign(lines.begin(), lines.end());
         map_.insert(at, std::move(entry));
         spare_.pop_back();
@@ -118,11 +126,20 @@ std::u16string AddPictureSections(EntryRecycler& map, const DescriptionFile& des
 // The general properties text; the picture sections go to the map.
 std::u16string GeneralPropertiesAndPictures(EntryRecycler& map,
                                             const DescriptionFile& description) {
-    std::u16string text = u"[";
-    AppendLinesEachEndedBySemicolon(text, description.SectionLineViews(u"General"));
-    AppendLinesEachEndedBySemicolon(text, description.SectionLineViews(u"FileNames"));
-    AppendStaticFiles(text, description.SectionLineViews(u"StaticFiles"));
+    const std::vector<std::u16string_view> general = description.SectionLineViews(u"General");
+    const std::vector<std::u16string_view> fileNames = description.SectionLineViews(u"FileNames");
+    const std::vector<std::u16string_view> staticFiles =
+        description.SectionLineViews(u"StaticFiles");
     const std::u16string pictureList = AddPictureSections(map, description);
+    // All the room at once: a line may be as long as the file, and a text
+    // that grew would hold it twice for a moment.
+    std::u16string text;
+    text.reserve(LinesSize(general) + LinesSize(fileNames) + LinesSize(staticFiles) +
+                 pictureList.size() + 32);
+    text += u'[';
+    AppendLinesEachEndedBySemicolon(text, general);
+    AppendLinesEachEndedBySemicolon(text, fileNames);
+    AppendStaticFiles(text, staticFiles);
     if (!pictureList.empty()) {
         text += u"Pictures=";
         text += pictureList;
@@ -167,9 +184,9 @@ bool IsBookmarkSectionName(std::u16string_view name) {
 void AddBookmarkSections(BookmarkSectionMap& map, const DescriptionFile& description) {
     for (const std::u16string_view name : description.SectionNames()) {
         if (!IsBookmarkSectionName(name)) continue;
-        // An existing key keeps its entry: try_emplace then copies no lines.
-        const std::vector<std::u16string_view> lines = description.SectionLineViews(name);
-        if (!lines.empty()) map.try_emplace(std::u16string(name), lines.begin(), lines.end());
+        // An existing key keeps its entry.
+        std::vector<std::u16string_view> lines = description.SectionLineViews(name);
+        if (!lines.empty()) map.try_emplace(name, std::move(lines));
     }
 }
 

@@ -77,11 +77,22 @@ char16_t FoldCase(char16_t c) {
 }
 
 // "[name] anything": the name runs to the first "]" (or the line's end).
-std::u16string HeaderName(std::u16string_view trimmedLine) {
+std::u16string_view HeaderName(std::u16string_view trimmedLine) {
     std::u16string_view name = trimmedLine.substr(1);
     const std::size_t close = name.find(u']');
     if (close != std::u16string_view::npos) name = name.substr(0, close);
-    return std::u16string(TrimBlanks(name));
+    return TrimBlanks(name);
+}
+
+// Orders names as the profile reader compares them, ignoring case.
+int CompareFolded(std::u16string_view a, std::u16string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const char16_t x = FoldCase(a[i]);
+        const char16_t y = FoldCase(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 // A delivered line's key: the text before its "=", or the whole bare line
@@ -118,72 +129,91 @@ DescriptionFile DescriptionFile::Load(platform::FileContext& files, std::u16stri
 }
 
 DescriptionFile DescriptionFile::FromBytes(std::string_view bytes, std::u16string path) {
-    return FromText(platform::DecodeIniText(bytes), std::move(path));
+    return FromOwnedText(platform::DecodeIniText(bytes), std::move(path));
 }
 
 DescriptionFile DescriptionFile::FromText(std::u16string_view text, std::u16string path) {
+    return FromOwnedText(std::u16string(text), std::move(path));
+}
+
+// Names and lines never grow, so each is moved down to the end of the ones
+// before it, in the text it was read from, which then holds them all:
+// however large the file, they take no more room than its decoded text.
+DescriptionFile DescriptionFile::FromOwnedText(std::u16string text, std::u16string path) {
     DescriptionFile file;
     file.path_ = std::move(path);
-    text = WithoutDosEndOfFile(text);
-    // Lines never grow, so this is all the room they need.
-    file.lineText_.reserve(text.size());
-    while (!text.empty()) {
-        const std::size_t end = LineLength(text);
-        const std::u16string_view line = TrimBlanks(text.substr(0, end));
-        text.remove_prefix(end < text.size() ? end + 1 : end);
+    std::u16string_view unread = WithoutDosEndOfFile(text);
+    std::size_t kept = 0;
+    while (!unread.empty()) {
+        const std::size_t end = LineLength(unread);
+        const std::u16string_view line = TrimBlanks(unread.substr(0, end));
+        unread.remove_prefix(end < unread.size() ? end + 1 : end);
 
         if (line.empty() || line.front() == u';') continue;
         if (line.front() == u'[') {
-            file.AddSection(HeaderName(line));
+            kept = file.KeepSection(text, kept, HeaderName(line));
         } else if (!file.sections_.empty()) {
-            file.AddLine(line);
+            kept = file.KeepLine(text, kept, line);
         }
     }
+    text.resize(kept);
+    file.text_ = std::move(text);
+    file.IndexSectionNames();
     return file;
 }
 
-std::size_t DescriptionFile::FoldedNameHash::operator()(std::u16string_view name) const {
-    // FNV-1a over the folded code units.
-    std::size_t hash = 14695981039346656037ull;
-    for (const char16_t c : name) {
-        hash = (hash ^ FoldCase(c)) * 1099511628211ull;
-    }
-    return hash;
+// The name lies in `text` at or after `kept`, where it is moved to; returns
+// where the kept text now ends.
+std::size_t DescriptionFile::KeepSection(std::u16string& text, std::size_t kept,
+                                         std::u16string_view name) {
+    std::char_traits<char16_t>::move(text.data() + kept, name.data(), name.size());
+    sections_.push_back(Section{TextSpan{kept, name.size()}, lines_.size(), 0});
+    return kept + name.size();
 }
 
-bool DescriptionFile::FoldedNameEqual::operator()(std::u16string_view a,
-                                                  std::u16string_view b) const {
-    return NamesEqualIgnoringCase(a, b);
-}
-
-void DescriptionFile::AddSection(std::u16string name) {
-    firstSectionByName_.try_emplace(name, sections_.size());
-    sections_.push_back(Section{std::move(name), lines_.size(), 0});
+void DescriptionFile::IndexSectionNames() {
+    byName_.resize(sections_.size());
+    for (std::size_t i = 0; i < byName_.size(); ++i) byName_[i] = i;
+    std::sort(byName_.begin(), byName_.end(), [&](std::size_t a, std::size_t b) {
+        const int order = CompareFolded(NameOf(a), NameOf(b));
+        return order != 0 ? order < 0 : a < b;
+    });
 }
 
 // "key = value" is kept as "key=value"; a line without "=" as it stands.
-void DescriptionFile::AddLine(std::u16string_view trimmedLine) {
-    const std::size_t offset = lineText_.size();
+// The line lies in `text` at or after `kept`, where it is moved to; returns
+// where the kept lines now end.
+std::size_t DescriptionFile::KeepLine(std::u16string& text, std::size_t kept,
+                                      std::u16string_view trimmedLine) {
+    const std::size_t offset = kept;
+    const auto keep = [&](std::u16string_view piece) {
+        std::char_traits<char16_t>::move(text.data() + kept, piece.data(), piece.size());
+        kept += piece.size();
+    };
     const std::size_t equals = trimmedLine.find(u'=');
     if (equals == std::u16string_view::npos) {
-        lineText_ += trimmedLine;
+        keep(trimmedLine);
     } else {
-        lineText_ += TrimBlanks(trimmedLine.substr(0, equals));
-        lineText_ += u'=';
-        lineText_ += TrimBlanks(trimmedLine.substr(equals + 1));
+        const std::u16string_view value = TrimBlanks(trimmedLine.substr(equals + 1));
+        keep(TrimBlanks(trimmedLine.substr(0, equals)));
+        text[kept++] = u'=';
+        keep(value);
     }
-    lines_.push_back(LineSpan{offset, lineText_.size() - offset});
+    lines_.push_back(TextSpan{offset, kept - offset});
     ++sections_.back().lineCount;
+    return kept;
 }
 
-std::u16string_view DescriptionFile::LineAt(std::size_t index) const {
-    const LineSpan& line = lines_[index];
-    return std::u16string_view(lineText_).substr(line.offset, line.length);
+std::u16string_view DescriptionFile::TextAt(TextSpan span) const {
+    return std::u16string_view(text_).substr(span.offset, span.length);
 }
 
 const DescriptionFile::Section* DescriptionFile::FindSection(std::u16string_view name) const {
-    const auto found = firstSectionByName_.find(name);
-    return found == firstSectionByName_.end() ? nullptr : &sections_[found->second];
+    const auto first = std::partition_point(byName_.begin(), byName_.end(), [&](std::size_t i) {
+        return CompareFolded(NameOf(i), name) < 0;
+    });
+    if (first == byName_.end() || CompareFolded(NameOf(*first), name) != 0) return nullptr;
+    return &sections_[*first];
 }
 
 std::vector<std::u16string> DescriptionFile::ReadSectionNames() const {
@@ -197,7 +227,7 @@ std::vector<std::u16string_view> DescriptionFile::SectionNames() const {
     for (const Section& section : sections_) {
         // A header with an empty name yields no name, as an empty piece of
         // the profile reader's name list does.
-        if (!section.name.empty()) names.push_back(section.name);
+        if (section.name.length != 0) names.push_back(TextAt(section.name));
     }
     return names;
 }
@@ -214,7 +244,7 @@ std::vector<std::u16string_view> DescriptionFile::SectionLineViews(
     std::vector<std::u16string_view> lines;
     lines.reserve(found->lineCount);
     for (std::size_t i = 0; i < found->lineCount; ++i) {
-        lines.push_back(LineAt(found->firstLine + i));
+        lines.push_back(TextAt(lines_[found->firstLine + i]));
     }
     return lines;
 }
@@ -224,7 +254,7 @@ std::u16string DescriptionFile::ReadKeyValue(std::u16string_view section,
     const Section* found = FindSection(section);
     if (!found) return {};
     for (std::size_t i = 0; i < found->lineCount; ++i) {
-        const std::u16string_view line = LineAt(found->firstLine + i);
+        const std::u16string_view line = TextAt(lines_[found->firstLine + i]);
         if (NamesEqualIgnoringCase(KeyOf(line), key)) {
             return std::u16string(WithoutEnclosingQuotes(ValueOf(line)));
         }

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/file_identity.h"
@@ -53,45 +52,42 @@ class DescriptionFile {
     std::u16string ReadKeyValue(std::u16string_view section, std::u16string_view key) const;
 
   private:
+    // Where a section's name or a line stands in text_. All of them share
+    // one string (the decoded file's, reused), so that a file of thousands of
+    // sections and lines takes a handful of allocations.
+    struct TextSpan {
+        std::size_t offset = 0;
+        std::size_t length = 0;
+    };
     // A section's lines as ReadSectionLines delivers them: "key=value" (split
     // at the first "=") or, for a line without "=", the bare text.
     struct Section {
-        std::u16string name;
+        TextSpan name;
         // Its lines are lines_[firstLine, firstLine + lineCount): sections
         // follow each other, so all lines live in one vector.
         std::size_t firstLine = 0;
         std::size_t lineCount = 0;
     };
-    // Where a line's text stands in lineText_. All lines share one string,
-    // so that a file of thousands of lines takes a handful of allocations.
-    struct LineSpan {
-        std::size_t offset = 0;
-        std::size_t length = 0;
-    };
+    static DescriptionFile FromOwnedText(std::u16string text, std::u16string path);
     const Section* FindSection(std::u16string_view name) const;
-    std::u16string_view LineAt(std::size_t index) const;
-    void AddSection(std::u16string name);
-    void AddLine(std::u16string_view trimmedLine);
+    std::u16string_view TextAt(TextSpan span) const;
+    std::u16string_view NameOf(std::size_t section) const {
+        return TextAt(sections_[section].name);
+    }
+    std::size_t KeepSection(std::u16string& text, std::size_t kept, std::u16string_view name);
+    std::size_t KeepLine(std::u16string& text, std::size_t kept, std::u16string_view trimmedLine);
+    void IndexSectionNames();
 
     std::u16string path_;
     std::optional<platform::FileIdentity> identity_;
     bool unreadable_ = false;
     std::vector<Section> sections_;  // in file order, duplicates included
-    std::vector<LineSpan> lines_;    // of all sections, in file order
-    std::u16string lineText_;
-    // Folded section name -> index of the first section of that name.
-    // Names compared and hashed ignoring case, so that a lookup needs no
-    // folded copy of the name it looks for.
-    struct FoldedNameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::u16string_view name) const;
-    };
-    struct FoldedNameEqual {
-        using is_transparent = void;
-        bool operator()(std::u16string_view a, std::u16string_view b) const;
-    };
-    std::unordered_map<std::u16string, std::size_t, FoldedNameHash, FoldedNameEqual>
-        firstSectionByName_;
+    std::vector<TextSpan> lines_;    // of all sections, in file order
+    std::u16string text_;            // section names and lines
+    // The sections' numbers ordered by name, ignoring case, and by number
+    // within one name: a look-up needs no folded copy of any name, and the
+    // first of equal names is the file's first section of that name.
+    std::vector<std::size_t> byName_;
 };
 
 // The value of the first line of those whose key is `key` (case ignored), with

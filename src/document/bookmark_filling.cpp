@@ -21,7 +21,7 @@ namespace {
 // map order, the number of its name and its lines.
 struct Wanted {
     std::vector<std::string> names;
-    std::vector<std::pair<std::size_t, const std::vector<std::u16string>*>> entries;
+    std::vector<std::pair<std::size_t, const std::vector<std::u16string_view>*>> entries;
 };
 
 Wanted WantedNames(DocumentKind kind, const description::BookmarkSectionMap& map) {
@@ -60,6 +60,7 @@ void AddFound(std::vector<BookmarkToFill>& found,
 std::vector<BookmarkToFill> FoundRtfBookmarks(std::string_view document, const Wanted& wanted) {
     const RtfBookmarkIndex index(document, wanted.names);
     std::vector<BookmarkToFill> found;
+    found.reserve(wanted.names.size());
     std::unordered_map<std::size_t, std::size_t> byStart;
     for (const auto& [name, lines] : wanted.entries) {
         const std::optional<FoundBookmark> at = index.Find(name);
@@ -74,6 +75,7 @@ std::vector<BookmarkToFill> FoundHtmlAnchors(std::string_view document, const Wa
                                              const FilledBookmarks& page) {
     const HtmlAnchorIndex index(document, wanted.names, page.markupFree);
     std::vector<BookmarkToFill> found;
+    found.reserve(wanted.names.size());
     std::unordered_map<std::size_t, std::size_t> byStart;
     std::map<std::size_t, std::size_t> taken;
     for (const auto& [name, lines] : wanted.entries) {
@@ -95,15 +97,22 @@ FilledBookmarks FillBookmarkContents(std::string_view document, DocumentKind kin
         filled.utf8Page = DeclaresUtf8(document);
         filled.markupFree = HtmlMarkupFreeRanges(document);
     }
-    const Wanted wanted = WantedNames(kind, map);
-    if (wanted.names.empty()) return filled;
+    // The names are dropped before the edits are made: with thousands of
+    // bookmarks, each of these lists takes megabytes.
+    std::vector<BookmarkToFill> found;
+    {
+        const Wanted wanted = WantedNames(kind, map);
+        if (wanted.names.empty()) return filled;
+        found = kind == DocumentKind::Rtf ? FoundRtfBookmarks(document, wanted)
+                                          : FoundHtmlAnchors(document, wanted, filled);
+    }
 
     std::vector<DocumentEdit> edits;
     if (kind == DocumentKind::Rtf) {
         filled.rtfBraces.emplace(document);
-        edits = FillRtfBookmarks(document, *filled.rtfBraces, FoundRtfBookmarks(document, wanted));
+        edits = FillRtfBookmarks(document, *filled.rtfBraces, std::move(found));
     } else {
-        HtmlFilling html = FillHtmlAnchors(document, FoundHtmlAnchors(document, wanted, filled));
+        HtmlFilling html = FillHtmlAnchors(document, std::move(found));
         edits = std::move(html.edits);
         filled.endsInOpenAnchor = html.endsInOpenAnchor;
     }

@@ -9,11 +9,18 @@
 
 namespace rendalix::document {
 
-ConvertedDocument::ConvertedDocument(EditedText filled, std::string block, std::size_t blockOffset)
-    : filled_(std::move(filled)), block_(std::move(block)), blockOffset_(blockOffset) {}
+ConvertedDocument::ConvertedDocument(EditedText filled, std::size_t blockOffset,
+                                     std::string_view blockPrefix, BlockMarkers markers,
+                                     std::string blockText)
+    : filled_(std::move(filled)),
+      blockOffset_(blockOffset),
+      blockPrefix_(blockPrefix),
+      markers_(markers),
+      blockText_(std::move(blockText)) {}
 
 std::vector<std::string_view> ConvertedDocument::Pieces() const {
-    return WithPieceInserted(filled_.Pieces(), blockOffset_, block_);
+    return WithPiecesInserted(filled_.Pieces(), blockOffset_,
+                              {blockPrefix_, markers_.before, blockText_, markers_.after});
 }
 
 std::size_t ConvertedDocument::Size() const {
@@ -26,16 +33,16 @@ std::string ConvertedDocument::Joined() const {
     return JoinPieces(Pieces());
 }
 
-std::string BookmarkContent(const std::vector<std::u16string>& lines, DocumentKind kind,
+std::string BookmarkContent(const std::vector<std::u16string_view>& lines, DocumentKind kind,
                             bool utf8Page) {
     // "[", ";" and "]" are one byte each in every kind, so each line is
     // converted on its own, straight into the result.
     std::size_t units = 2;
-    for (const std::u16string& line : lines) units += line.size() + 1;
+    for (const std::u16string_view line : lines) units += line.size() + 1;
     std::string content;
     content.reserve(units);
     content += '[';
-    for (const std::u16string& line : lines) {
+    for (const std::u16string_view line : lines) {
         AppendNarrowText(content, line, kind);
         content += ';';
     }
@@ -53,13 +60,14 @@ ConvertedDocument ConvertDocument(std::string_view document, DocumentKind kind,
                                   std::u16string_view generalProperties) {
     FilledBookmarks filled = FillBookmarkContents(document, kind, map);
     const std::size_t blockOffset = GeneralPropertiesPosition(filled, kind);
-    std::string block = GeneralPropertiesBlock(
-        EscapedForDocument(ToNarrowText(generalProperties, kind), kind, filled.utf8Page), kind);
+    std::string text =
+        EscapedForDocument(ToNarrowText(generalProperties, kind), kind, filled.utf8Page);
     // An anchor left open up to the end would take the block in.
-    if (filled.endsInOpenAnchor && blockOffset == filled.text.EditedOffset(document.size())) {
-        block.insert(0, kHtmlAnchorClosing);
-    }
-    return ConvertedDocument(std::move(filled.text), std::move(block), blockOffset);
+    const bool closeAnchor =
+        filled.endsInOpenAnchor && blockOffset == filled.text.EditedOffset(document.size());
+    return ConvertedDocument(std::move(filled.text), blockOffset,
+                             closeAnchor ? kHtmlAnchorClosing : std::string_view(),
+                             GeneralPropertiesMarkers(kind), std::move(text));
 }
 
 std::string ConvertDocumentText(std::string document, DocumentKind kind,

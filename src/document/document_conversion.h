@@ -7,6 +7,7 @@
 
 #include "description/description_analysis.h"
 #include "document/edited_text.h"
+#include "document/general_properties_block.h"
 #include "document/narrow_text.h"
 
 namespace rendalix::document {
@@ -16,7 +17,10 @@ namespace rendalix::document {
 // written out piece by piece without being joined first.
 class ConvertedDocument {
   public:
-    ConvertedDocument(EditedText filled, std::string block, std::size_t blockOffset);
+    // The block is the general properties text (as document bytes) in its
+    // markers, after `blockPrefix` (a closing tag, or nothing).
+    ConvertedDocument(EditedText filled, std::size_t blockOffset, std::string_view blockPrefix,
+                      BlockMarkers markers, std::string blockText);
 
     // The converted document's bytes as consecutive pieces, which point into
     // this object.
@@ -27,8 +31,10 @@ class ConvertedDocument {
 
   private:
     EditedText filled_;
-    std::string block_;
     std::size_t blockOffset_;
+    std::string_view blockPrefix_;
+    BlockMarkers markers_;
+    std::string blockText_;
 };
 
 // What ConvertDocumentText gives, as pieces. They point into the document's
@@ -55,7 +61,7 @@ std::string ConvertDocumentText(std::string document, DocumentKind kind,
 // document bytes of the kind, with the bytes that would change the
 // document's structure escaped (see inserted_text.h).
 // On a UTF-8 page characters U+0080 to U+00FF become character references.
-std::string BookmarkContent(const std::vector<std::u16string>& lines, DocumentKind kind,
+std::string BookmarkContent(const std::vector<std::u16string_view>& lines, DocumentKind kind,
                             bool utf8Page = false);
 
 // Replaces the content of every bookmark or anchor that the map names, each

@@ -76,22 +76,16 @@ std::size_t FirstBodyEnd(const FilledBookmarks& page) {
 
 }  // namespace
 
-std::string GeneralPropertiesBlock(std::string_view text, DocumentKind kind) {
-    std::string_view before;
-    std::string_view after;
-    if (kind == DocumentKind::Rtf) {
-        before = kRtfBlockStart;
-        after = kRtfBlockEnd;
-    } else if (kind == DocumentKind::Html) {
-        before = kHtmlBlockStart;
-        after = kHtmlBlockEnd;
+BlockMarkers GeneralPropertiesMarkers(DocumentKind kind) {
+    switch (kind) {
+        case DocumentKind::Rtf:
+            return BlockMarkers{kRtfBlockStart, kRtfBlockEnd};
+        case DocumentKind::Html:
+            return BlockMarkers{kHtmlBlockStart, kHtmlBlockEnd};
+        case DocumentKind::Other:
+            break;
     }
-    std::string block;
-    block.reserve(before.size() + text.size() + after.size());
-    block += before;
-    block += text;
-    block += after;
-    return block;
+    return BlockMarkers{};
 }
 
 std::size_t GeneralPropertiesPosition(const FilledBookmarks& filled, DocumentKind kind) {
@@ -106,17 +100,23 @@ std::size_t GeneralPropertiesPosition(const FilledBookmarks& filled, DocumentKin
     return 0;
 }
 
-std::vector<std::string_view> WithPieceInserted(const std::vector<std::string_view>& pieces,
-                                                std::size_t offset, std::string_view inserted) {
+std::vector<std::string_view> WithPiecesInserted(const std::vector<std::string_view>& pieces,
+                                                 std::size_t offset,
+                                                 const std::vector<std::string_view>& inserted) {
     std::vector<std::string_view> result;
-    result.reserve(pieces.size() + 2);
+    result.reserve(pieces.size() + 1 + inserted.size());
+    const auto insert = [&] {
+        for (std::string_view piece : inserted) {
+            if (!piece.empty()) result.push_back(piece);
+        }
+    };
     std::size_t pieceStart = 0;
     bool placed = false;
     for (std::string_view piece : pieces) {
         if (!placed && offset < pieceStart + piece.size()) {
             const std::size_t split = offset - pieceStart;
             if (split > 0) result.push_back(piece.substr(0, split));
-            result.push_back(inserted);
+            insert();
             result.push_back(piece.substr(split));
             placed = true;
         } else {
@@ -124,7 +124,7 @@ std::vector<std::string_view> WithPieceInserted(const std::vector<std::string_vi
         }
         pieceStart += piece.size();
     }
-    if (!placed) result.push_back(inserted);
+    if (!placed) insert();
     return result;
 }
 

@@ -10,9 +10,14 @@
 
 namespace rendalix::document {
 
-// The block for the general properties text (already as document bytes):
-// wrapped in a bookmark (RTF) or an anchor (HTML), bare for kind Other.
-std::string GeneralPropertiesBlock(std::string_view text, DocumentKind kind);
+// What the block wraps the general properties text in: a bookmark (RTF) or
+// an anchor (HTML); nothing for kind Other. The text itself is never copied
+// into the block: it may be as large as a description.
+struct BlockMarkers {
+    std::string_view before;
+    std::string_view after;
+};
+BlockMarkers GeneralPropertiesMarkers(DocumentKind kind);
 
 // Where the block goes in the filled document, as an offset into it: RTF
 // before the last "}" that closes a group (after it when it closes a
@@ -21,8 +26,10 @@ std::string GeneralPropertiesBlock(std::string_view text, DocumentKind kind);
 // end when there is none), Other before the first byte.
 std::size_t GeneralPropertiesPosition(const FilledBookmarks& filled, DocumentKind kind);
 
-// The pieces with one more inserted at the offset (counted over all pieces).
-std::vector<std::string_view> WithPieceInserted(const std::vector<std::string_view>& pieces,
-                                                std::size_t offset, std::string_view inserted);
+// The pieces with the non-empty ones of `inserted` inserted at the offset
+// (counted over all pieces).
+std::vector<std::string_view> WithPiecesInserted(const std::vector<std::string_view>& pieces,
+                                                 std::size_t offset,
+                                                 const std::vector<std::string_view>& inserted);
 
 }  // namespace rendalix::document

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "document/html_anchor_scanner.h"
 
@@ -42,7 +43,7 @@ std::size_t AnchorStartTagEnd(std::string_view text, std::size_t offset, std::si
 
 // The anchors that end at one "</a>" (or at the document's end): the first
 // one's content holds the others' start tags.
-DocumentEdit FillCluster(std::string_view text, const std::vector<const BookmarkToFill*>& members,
+DocumentEdit FillCluster(std::string_view text, const std::vector<BookmarkToFill*>& members,
                          bool& leftOpen) {
     const FoundBookmark& first = members.front()->at;
     const bool closed = first.markerEnd > first.contentEnd;
@@ -66,9 +67,10 @@ DocumentEdit FillCluster(std::string_view text, const std::vector<const Bookmark
     }
     if (tail.empty()) {
         leftOpen = !closed;
-        return DocumentEdit{first.contentStart, first.contentEnd, members.front()->content};
+        return DocumentEdit{first.contentStart, first.contentEnd,
+                            std::move(members.front()->content)};
     }
-    std::string replacement = members.front()->content;
+    std::string replacement = std::move(members.front()->content);
     replacement += kHtmlAnchorClosing;
     replacement += tail;
     leftOpen = false;
@@ -82,13 +84,14 @@ HtmlFilling FillHtmlAnchors(std::string_view document, std::vector<BookmarkToFil
         return a.at.markerStart < b.at.markerStart;
     });
     HtmlFilling filling;
-    std::vector<const BookmarkToFill*> cluster;
+    filling.edits.reserve(anchors.size());
+    std::vector<BookmarkToFill*> cluster;
     const auto flush = [&] {
         if (cluster.empty()) return;
         filling.edits.push_back(FillCluster(document, cluster, filling.endsInOpenAnchor));
         cluster.clear();
     };
-    for (const BookmarkToFill& a : anchors) {
+    for (BookmarkToFill& a : anchors) {
         if (!cluster.empty() && a.at.contentEnd != cluster.front()->at.contentEnd) flush();
         cluster.push_back(&a);
     }

@@ -47,7 +47,7 @@ bool HtmlAnchorIndex::CanSearch(std::string_view tagName) {
 
 HtmlAnchorIndex::HtmlAnchorIndex(std::string_view text, const std::vector<std::string>& tagNames,
                                  const std::vector<HtmlTextRange>& markupFree)
-    : tags_(tagNames.size()), size_(text.size()) {
+    : size_(text.size()) {
     std::unordered_map<std::string_view, std::size_t> byName;
     for (std::size_t i = 0; i < tagNames.size(); ++i) {
         if (CanSearch(tagNames[i])) byName.emplace(tagNames[i], i);
@@ -71,9 +71,10 @@ HtmlAnchorIndex::HtmlAnchorIndex(std::string_view text, const std::vector<std::s
         const auto name = byName.find(text.substr(valueStart, nextGreater - 1 - valueStart));
         if (name == byName.end() || InMarkupFreeRange(markupFree, offset, nextRange)) continue;
         const AnchorOpeningCheck check = CheckAnchorOpening(text, offset);
-        tags_[name->second].push_back(
-            SearchTag{offset, nextGreater + 1, check.checkedFrom, check.passes});
+        tags_.push_back(
+            SearchTag{name->second, offset, nextGreater + 1, check.checkedFrom, check.passes});
     }
+    GroupMarkersByName(tags_);
 }
 
 std::optional<FoundBookmark> HtmlAnchorIndex::Find(
@@ -82,7 +83,7 @@ std::optional<FoundBookmark> HtmlAnchorIndex::Find(
         const auto after = taken.upper_bound(offset);
         return after != taken.begin() && offset < std::prev(after)->second;
     };
-    const std::vector<SearchTag>& tags = tags_[tagName];
+    const std::span<const SearchTag> tags = MarkersOfName(tags_, tagName);
     // Only the first search tag is tried; one that doesn't stand in an
     // anchor start tag but inside a content already taken is gone by then.
     auto first = tags.begin();

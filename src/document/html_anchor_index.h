@@ -40,13 +40,14 @@ class HtmlAnchorIndex {
 
   private:
     struct SearchTag {
+        std::size_t name;         // the number of its tag name
         std::size_t offset;       // of its 'name="'
         std::size_t end;          // just after its '">'
         std::size_t checkedFrom;  // the first byte the anchor check looks at
         bool inAnchor;            // '<a' and HTML blanks only before it
     };
 
-    std::vector<std::vector<SearchTag>> tags_;  // per tag name, by offset
+    std::vector<SearchTag> tags_;  // by tag name, then offset
     std::size_t size_;
     std::vector<std::size_t> closingTags_;  // offsets of every "</a>"
 };

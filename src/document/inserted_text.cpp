@@ -226,7 +226,9 @@ std::string EscapedForDocument(std::string text, DocumentKind kind, bool utf8Pag
         case DocumentKind::Html: {
             std::string escaped =
                 text.find('<') == std::string::npos ? std::move(text) : EscapedForHtml(text);
-            return utf8Page ? WithHighBytesAsReferences(std::move(escaped)) : escaped;
+            // Not a conditional expression: its plain branch would copy.
+            if (utf8Page) return WithHighBytesAsReferences(std::move(escaped));
+            return escaped;
         }
         case DocumentKind::Other:
             break;

@@ -31,7 +31,7 @@ bool HasRealGroups(const RtfBraces& braces, const FoundBookmark& at) {
 
 class ClusterFiller {
   public:
-    ClusterFiller(std::string_view text, std::vector<const BookmarkToFill*> members)
+    ClusterFiller(std::string_view text, std::vector<BookmarkToFill*> members)
         : text_(text), members_(std::move(members)) {}
 
     DocumentEdit Fill() {
@@ -39,13 +39,12 @@ class ClusterFiller {
         std::size_t end = start;
         for (const BookmarkToFill* b : members_) end = std::max(end, b->at.markerEnd);
         // One bookmark whose content holds no brace, the usual case, keeps
-        // nothing of it: no group lies inside, and no brace to move out.
+        // nothing of it: no group lies inside, and no brace to move out. Only
+        // its content is replaced, by the new one handed over (a line of a
+        // description may be as large as the description).
         if (members_.size() == 1 && !HoldsBrace(ContentOf(*members_.front()))) {
-            const BookmarkToFill& only = *members_.front();
-            std::string out;
-            out.reserve(end - start - ContentOf(only).size() + only.content.size());
-            AppendFilled(out, only);
-            return DocumentEdit{start, end, std::move(out)};
+            BookmarkToFill& only = *members_.front();
+            return DocumentEdit{only.at.contentStart, only.at.contentEnd, std::move(only.content)};
         }
         ReadContents(start, end);
         return DocumentEdit{start, end, Replacement()};
@@ -165,7 +164,7 @@ class ClusterFiller {
     }
 
     std::string_view text_;
-    std::vector<const BookmarkToFill*> members_;  // by start group
+    std::vector<BookmarkToFill*> members_;        // by start group
     std::vector<std::string_view> startedNames_;  // start groups met so far
     std::vector<Kept> before_;
     std::vector<Kept> after_;
@@ -210,14 +209,15 @@ std::vector<DocumentEdit> FillRtfBookmarks(std::string_view document, const RtfB
               });
 
     std::vector<DocumentEdit> edits;
-    std::vector<const BookmarkToFill*> cluster;
+    edits.reserve(bookmarks.size());
+    std::vector<BookmarkToFill*> cluster;
     std::size_t clusterEnd = 0;
     const auto flush = [&] {
         if (cluster.empty()) return;
         edits.push_back(ClusterFiller(document, std::move(cluster)).Fill());
         cluster.clear();
     };
-    for (const BookmarkToFill& b : bookmarks) {
+    for (BookmarkToFill& b : bookmarks) {
         if (!cluster.empty() && b.at.markerStart >= clusterEnd) flush();
         clusterEnd = cluster.empty() ? b.at.markerEnd : std::max(clusterEnd, b.at.markerEnd);
         cluster.push_back(&b);

@@ -63,8 +63,7 @@ bool RtfBookmarkIndex::CanSearch(std::string_view name) {
     return name.find_first_of("{}") == std::string_view::npos;
 }
 
-RtfBookmarkIndex::RtfBookmarkIndex(std::string_view text, const std::vector<std::string>& names)
-    : startGroups_(names.size()), endGroups_(names.size()) {
+RtfBookmarkIndex::RtfBookmarkIndex(std::string_view text, const std::vector<std::string>& names) {
     const NamesByCore byCore = SearchableNamesByCore(names);
     if (byCore.empty()) return;
 
@@ -84,26 +83,28 @@ RtfBookmarkIndex::RtfBookmarkIndex(std::string_view text, const std::vector<std:
             // The name's own trailing blanks must be the document's, and the
             // group's "}" must not be the document's last byte.
             if (!MatchBookmarkGroup(text, open, keyword, names[name], groupEnd)) continue;
-            auto& groups = head.isStart ? startGroups_[name] : endGroups_[name];
-            groups.push_back(Group{open, groupEnd});
+            auto& groups = head.isStart ? startGroups_ : endGroups_;
+            groups.push_back(Group{name, open, groupEnd});
         }
     }
+    GroupMarkersByName(startGroups_);
+    GroupMarkersByName(endGroups_);
 }
 
 std::optional<FoundBookmark> RtfBookmarkIndex::Find(std::size_t name) const {
-    const std::vector<Group>& starts = startGroups_[name];
+    const std::span<const Group> starts = MarkersOfName(startGroups_, name);
     // No end group after the first start group: a later start group can't
     // have one either, so the bookmark is not found.
     if (starts.empty()) return std::nullopt;
     const Group& start = starts.front();
-    const std::vector<Group>& ends = endGroups_[name];
-    const std::size_t e = FirstMarkerFrom(ends, start.end, [](const Group& g) { return g.open; });
+    const std::span<const Group> ends = MarkersOfName(endGroups_, name);
+    const std::size_t e = FirstMarkerFrom(ends, start.end, [](const Group& g) { return g.offset; });
     if (e == ends.size()) return std::nullopt;
     // Of start groups repeated before that end group, readers pair the last
     // one with it; the earlier ones stay where they are.
     const std::size_t s =
-        FirstMarkerFrom(starts, ends[e].open, [](const Group& g) { return g.open; }) - 1;
-    return FoundBookmark{starts[s].open, starts[s].end, ends[e].open, ends[e].end};
+        FirstMarkerFrom(starts, ends[e].offset, [](const Group& g) { return g.offset; }) - 1;
+    return FoundBookmark{starts[s].offset, starts[s].end, ends[e].offset, ends[e].end};
 }
 
 }  // namespace rendalix::document

@@ -31,14 +31,15 @@ class RtfBookmarkIndex {
 
   private:
     struct Group {
-        std::size_t open;  // offset of the "{"
-        std::size_t end;   // offset just after the "}"
+        std::size_t name;    // its number in the names
+        std::size_t offset;  // of the "{"
+        std::size_t end;     // just after the "}"
     };
     void AddGroup(std::string_view text, std::size_t open, bool isStart, std::string_view nameCore,
                   const std::vector<std::string>& names);
 
-    std::vector<std::vector<Group>> startGroups_;  // per name, by offset
-    std::vector<std::vector<Group>> endGroups_;    // per name, by offset
+    std::vector<Group> startGroups_;  // by name, then offset
+    std::vector<Group> endGroups_;    // by name, then offset
 };
 
 }  // namespace rendalix::document

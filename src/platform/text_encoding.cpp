@@ -271,7 +271,12 @@ std::u16string DecodeIniText(std::string_view bytes) {
     // Decoded once: bytes that are not UTF-8 are Windows-1252. Returned by
     // name, so that the decoded text is moved, not copied.
     std::u16string text;
-    if (!DecodeUtf8(bytes, InvalidBytes::Refuse, text)) return Windows1252ToUtf16(bytes);
+    if (!DecodeUtf8(bytes, InvalidBytes::Refuse, text)) {
+        // The half-decoded text gives its memory back before the file is
+        // decoded again: a large file must not be held twice.
+        std::u16string().swap(text);
+        return Windows1252ToUtf16(bytes);
+    }
     return text;
 }
 

@@ -77,14 +77,16 @@ TEST(AddBookmarkSections, GathersEveryBookmarkSectionWithLines) {
     for (const GatherCase& c : cases) {
         SCOPED_TRACE(c.name);
         BookmarkSectionMap map;
-        AddBookmarkSections(map, DescriptionFile::FromText(c.text));
+        const DescriptionFile description = DescriptionFile::FromText(c.text);
+        AddBookmarkSections(map, description);
         EXPECT_EQ(map, c.expected);
     }
 }
 
 TEST(AddBookmarkSections, NeverReplacesAnEntryAlreadyInTheMap) {
     BookmarkSectionMap map = {{u"Bm", {u"kept"}}};
-    AddBookmarkSections(map, DescriptionFile::FromText(u"[Bm]\nnew=1\n[Other]\nb=2\n"));
+    const DescriptionFile description = DescriptionFile::FromText(u"[Bm]\nnew=1\n[Other]\nb=2\n");
+    AddBookmarkSections(map, description);
     EXPECT_EQ(map, (BookmarkSectionMap{{u"Bm", {u"kept"}}, {u"Other", {u"b=2"}}}));
 }
 

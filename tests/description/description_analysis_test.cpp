@@ -96,7 +96,8 @@ TEST(AnalyseDescription, ComposesTheGeneralPropertiesTextAndPictureMap) {
         SCOPED_TRACE(c.name);
         BookmarkSectionMap map;
         std::u16string properties = u"old text";
-        AnalyseDescription(map, DescriptionFile::FromText(c.text), properties);
+        const DescriptionFile description = DescriptionFile::FromText(c.text);
+        AnalyseDescription(map, description, properties);
         EXPECT_EQ(properties, c.expectedProperties);
         EXPECT_EQ(map, c.expectedMap);
     }
@@ -141,11 +142,13 @@ TEST(AnalyseDescription, EmptiesTheMapOfThePreviousTemplateFirst) {
     BookmarkSectionMap map = {{u"Old", {u"a=1"}}, {u"P", {u"stale"}}};
     std::u16string properties = u"[previous]";
 
-    AnalyseDescription(map, DescriptionFile::FromText(u"[Picture0]\nBookmark=P\n"), properties);
+    const DescriptionFile pictures = DescriptionFile::FromText(u"[Picture0]\nBookmark=P\n");
+    AnalyseDescription(map, pictures, properties);
     EXPECT_EQ(map, (BookmarkSectionMap{{u"P", {u"Bookmark=P"}}}));
     EXPECT_EQ(properties, u"[Pictures=P,]");
 
-    AnalyseDescription(map, DescriptionFile{}, properties);
+    const DescriptionFile empty;
+    AnalyseDescription(map, empty, properties);
     EXPECT_EQ(map, BookmarkSectionMap{});
     EXPECT_EQ(properties, u"[]");
 }
@@ -162,7 +165,8 @@ TEST(AnalyseDescription, EveryPictureNumberIsTried) {
     BookmarkSectionMap map;
     std::u16string properties;
 
-    AnalyseDescription(map, DescriptionFile::FromText(text), properties);
+    const DescriptionFile description = DescriptionFile::FromText(text);
+    AnalyseDescription(map, description, properties);
 
     EXPECT_EQ(properties, u"[Pictures=" + expectedList + u"]");
     EXPECT_EQ(map.size(), 100u);

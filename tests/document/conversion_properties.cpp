@@ -7,8 +7,8 @@
 #include <set>
 
 #include "document/html_reader.h"
-#include "document/rtf_reader.h"
 #include "document/reference_conversion.h"
+#include "document/rtf_reader.h"
 
 namespace rendalix::document::properties {
 
@@ -368,10 +368,6 @@ std::string EscapedText(std::string_view text, DocumentKind kind, bool utf8Page)
         return utf8Page ? HighBytesAsReferences(escaped) : escaped;
     }
     return std::string(text);
-}
-
-std::string EscapedContent(const std::vector<std::u16string>& lines, DocumentKind kind) {
-    return EscapedText(reference::RawContent(lines, kind), kind);
 }
 
 bool IsBalancedRtf(std::string_view document) {

@@ -23,8 +23,7 @@
 
 namespace rendalix::document::properties {
 
-// "[" + lines + "]" as bytes with the structure-changing bytes escaped.
-std::string EscapedContent(const std::vector<std::u16string>& lines, DocumentKind kind);
+// Inserted text as bytes with the structure-changing bytes escaped.
 // On a UTF-8 page (HTML) bytes from 0x80 up become character references.
 std::string EscapedText(std::string_view text, DocumentKind kind, bool utf8Page = false);
 

@@ -15,6 +15,7 @@
 #include "document/conversion_properties.h"
 #include "document/document_conversion.h"
 #include "document/reference_conversion.h"
+#include "support/owned_sections.h"
 
 namespace rendalix::document {
 namespace {
@@ -168,8 +169,8 @@ std::u16string SectionLine(Random& random, DocumentKind kind) {
     return Wide(kind == DocumentKind::Html ? HtmlPiece(random) : RtfPiece(random));
 }
 
-BookmarkSectionMap Map(Random& random, DocumentKind kind) {
-    BookmarkSectionMap map;
+testing::OwnedSections Sections(Random& random, DocumentKind kind) {
+    testing::OwnedSections sections;
     const std::size_t entries = random.Below(8);
     for (std::size_t i = 0; i < entries; ++i) {
         std::u16string key = Wide(Name(random, kind));
@@ -177,9 +178,9 @@ BookmarkSectionMap Map(Random& random, DocumentKind kind) {
         std::vector<std::u16string> lines;
         const std::size_t count = random.Below(3);
         for (std::size_t j = 0; j < count; ++j) lines.push_back(SectionLine(random, kind));
-        map.emplace(std::move(key), std::move(lines));
+        sections.Add(std::move(key), lines);
     }
-    return map;
+    return sections;
 }
 
 std::string Printable(std::string_view bytes) {
@@ -204,7 +205,7 @@ std::string Describe(const std::string& document, const BookmarkSectionMap& map)
         text += "\n  \"";
         for (char16_t c : key) text += c < 0x100 ? Printable(std::string(1, char(c))) : "\\u....";
         text += "\":";
-        for (const std::u16string& line : lines) {
+        for (const std::u16string_view line : lines) {
             std::string bytes;
             for (char16_t c : line) bytes += static_cast<char>(c);
             text += " \"" + Printable(bytes) + "\"";
@@ -289,7 +290,8 @@ void CheckRandomCases(DocumentKind kind, unsigned seed, bool balanced) {
     Counts counts;
     for (int i = 0; i < kRandomCases; ++i) {
         const std::string document = balanced ? BalancedRtf(random) : Document(random, kind);
-        const BookmarkSectionMap map = Map(random, kind);
+        const testing::OwnedSections sections = Sections(random, kind);
+        const BookmarkSectionMap& map = sections.Map();
         const std::u16string general = SectionLine(random, kind);
         if (!CheckCase(document, kind, map, general, i, counts)) return;
     }
@@ -319,14 +321,15 @@ TEST(DocumentConversionDifferential, OrdinaryTemplatesConvertAsThePlainWayDoes) 
     for (DocumentKind kind : {DocumentKind::Rtf, DocumentKind::Html}) {
         SCOPED_TRACE(kind == DocumentKind::Rtf ? "RTF" : "HTML");
         std::string document = kind == DocumentKind::Rtf ? "{\\rtf1 " : "<html><body>";
-        BookmarkSectionMap map;
+        testing::OwnedSections sections;
+        const BookmarkSectionMap& map = sections.Map();
         for (int i = 0; i < 300; ++i) {
             const std::string name = "PIC" + std::to_string(i);
             document += kind == DocumentKind::Rtf
                             ? "{\\*\\bkmkstart " + name + "}old{\\*\\bkmkend " + name + "}\\par\r\n"
                             : "<p><a name=\"" + name + "\">old</a></p>\r\n";
-            map[Wide(name)] = {u"Bookmark=" + Wide(name), u"File=C:\\pics\\a.bmp",
-                               u"Caption=\"x & y\"", u"Format={0:N2}"};
+            sections.Add(Wide(name), {u"Bookmark=" + Wide(name), u"File=C:\\pics\\a.bmp",
+                                      u"Caption=\"x & y\"", u"Format={0:N2}"});
         }
         document += kind == DocumentKind::Rtf ? "}" : "</body></html>";
         EXPECT_EQ(ConvertDocumentText(document, kind, map, u"[g;]"),
@@ -338,7 +341,8 @@ TEST(DocumentConversionDifferential, OtherGetsOnlyTheTextBeforeItsFirstByte) {
     Random random(7);
     for (int i = 0; i < 200; ++i) {
         const std::string document = Document(random, DocumentKind::Rtf);
-        const BookmarkSectionMap map = Map(random, DocumentKind::Rtf);
+        const testing::OwnedSections sections = Sections(random, DocumentKind::Rtf);
+        const BookmarkSectionMap& map = sections.Map();
         EXPECT_EQ(ConvertDocumentText(document, DocumentKind::Other, map, u"[g]"),
                   "[g]" + document);
     }

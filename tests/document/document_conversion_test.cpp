@@ -395,9 +395,9 @@ TEST(DocumentConversion, ChangesNothingOutsideTheBookmarksForAReader) {
 // are the ones the anchor keeps.
 TEST(BookmarkSectionMap, OrdersKeysByUnsignedCodeUnits) {
     BookmarkSectionMap map;
-    map.emplace(u"a", std::vector<std::u16string>{u"lower"});
-    map.emplace(u"A", std::vector<std::u16string>{u"upper"});
-    map.emplace(u"\u00e9", std::vector<std::u16string>{u"e-acute"});
+    map.emplace(u"a", std::vector<std::u16string_view>{u"lower"});
+    map.emplace(u"A", std::vector<std::u16string_view>{u"upper"});
+    map.emplace(u"\u00e9", std::vector<std::u16string_view>{u"e-acute"});
 
     const std::string converted =
         ConvertDocumentText("<a name=\"A\">x</a>", DocumentKind::Html, map, u"");

@@ -111,9 +111,12 @@ std::optional<std::string> NarrowName(std::u16string_view name) {
     return out;
 }
 
-std::string RawContent(const std::vector<std::u16string>& lines, DocumentKind kind) {
+std::string RawContent(const std::vector<std::u16string_view>& lines, DocumentKind kind) {
     std::u16string text = u"[";
-    for (const std::u16string& line : lines) text += line + u";";
+    for (const std::u16string_view line : lines) {
+        text += line;
+        text += u';';
+    }
     return NarrowText(text + u"]", kind);
 }
 

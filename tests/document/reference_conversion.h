@@ -33,7 +33,7 @@ std::string NarrowText(std::u16string_view text, DocumentKind kind);
 // Nothing when a code unit lies outside U+0001..U+00FF.
 std::optional<std::string> NarrowName(std::u16string_view name);
 // "[" + every line followed by ";" + "]", as bytes, not escaped.
-std::string RawContent(const std::vector<std::u16string>& lines, DocumentKind kind);
+std::string RawContent(const std::vector<std::u16string_view>& lines, DocumentKind kind);
 
 void FillBookmarksByRescanning(std::string& document, DocumentKind kind,
                                const description::BookmarkSectionMap& map);
