@@ -6,10 +6,12 @@
 
 #include "conversion/bad_input_cases.h"
 #include "conversion/conversion_run.h"
-#include "conversion/special_file_watch.h"
 #include "conversion/test_host.h"
-#include "platform/platform_test_helpers.h"
 #include "support/temp_folder.h"
+#ifndef _WIN32
+#include "conversion/special_file_watch.h"
+#include "platform/platform_test_helpers.h"
+#endif
 
 namespace rendalix::testing {
 namespace {
@@ -28,15 +30,20 @@ TEST_P(BadInputRunTest, ReportsTheBadTemplateAndConvertsTheNext) {
     const TempFolder root;
     const TreeSnapshot before = BuildFixture(testCase, root);
 
+#ifndef _WIN32
     const SpecialFileOpenWatch specialFiles(root.path(), before);
+#endif
     TestHost host;
     host.resultFolder = root.u16(testCase.resultFolder);
-    host.templates = {{u"bad.ini", root.u16(std::string(kTemplatesFolder) + "/bad.ini")},
+    host.templates = {{U16(testCase.description),
+                       root.u16(std::string(kTemplatesFolder) + "/" + testCase.description)},
                       {u"good.ini", root.u16(std::string(kTemplatesFolder) + "/good.ini")}};
     RunStatus status = RunStatus::Finished;
     {
+#ifndef _WIN32
         std::optional<platform::test::ScopedFileSizeLimit> limit;
         if (testCase.fileSizeLimit != 0) limit.emplace(testCase.fileSizeLimit);
+#endif
         status = RunConversion(host);
     }
 
@@ -48,8 +55,10 @@ TEST_P(BadInputRunTest, ReportsTheBadTemplateAndConvertsTheNext) {
     EXPECT_EQ(host.m_nConverted, counts.converted);
     EXPECT_EQ(host.m_nSkipped, counts.skipped);
     EXPECT_EQ(host.m_nErrors, counts.errors);
+#ifndef _WIN32
     EXPECT_EQ(specialFiles.OpenedEntries(), std::vector<std::string>{})
         << "FIFOs and devices are never opened";
+#endif
     ExpectOnlyExpectedResults(root, before, testCase);
 }
 
