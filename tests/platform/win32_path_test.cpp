@@ -162,8 +162,9 @@ TEST(Win32PathTest, TakesTheProcessCurrentFolders) {
 // read, listed, copied and found through the platform layer.
 TEST(Win32PathTest, FilesNamedLikeDevicesOrWithTrailingDotsAreFiles) {
     TempFolder temp;
-    const std::vector<std::string> names = {"con.rtf", "nul.rtf", "COM1.rtf", "aux.rtf", "CON.ini",
-                                            "NUL",     "AUX.txt", "dot.rtf.", "sp.rtf "};
+    const std::vector<std::string> names = {"con.rtf",  "nul.rtf", "COM1.rtf", "aux.rtf",
+                                            "CON.ini",  "NUL",     "AUX.txt",  "LPT1",
+                                            "dot.rtf.", "sp.rtf "};
     ASSERT_TRUE(CreateFolder(temp.u16("lib")));
     ASSERT_TRUE(CreateFolder(temp.u16("copy")));
     for (const std::string& name : names) {

@@ -63,6 +63,11 @@ TempFolder::~TempFolder() {
         }
     }
     fs::remove_all(path_, ignored);
+#ifdef _WIN32
+    // Files named like devices ("NUL", "con.rtf") or with a trailing dot are
+    // reached only through the extended-length form.
+    if (fs::exists(path_, ignored)) fs::remove_all(fs::path(L"\\\\?\\" + path_.native()), ignored);
+#endif
 }
 
 std::u16string TempFolder::u16() const {
