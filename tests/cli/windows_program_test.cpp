@@ -263,9 +263,10 @@ std::string ReadExactly(const fs::path& path) {
 // devices as the files they are, as on Linux.
 TEST(WindowsProgramTest, EveryFormOfAPathReachesFilesNamedLikeDevices) {
     TempFolder temp;
-    temp.Write("lib/CON.ini",
-               "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=con.rtf\r\n"
-               "[StaticFiles]\r\nNUL\r\n");
+    temp.MakeFolder("lib");
+    WriteExactly(temp.path() / "lib" / "CON.ini",
+                 "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=con.rtf\r\n"
+                 "[StaticFiles]\r\nNUL\r\n");
     WriteExactly(temp.path() / "lib" / "con.rtf", kDocument);
     WriteExactly(temp.path() / "lib" / "NUL", "nul");
     const std::string folder = temp.path().string();
