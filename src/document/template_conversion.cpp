@@ -90,7 +90,6 @@ TemplateResult ConvertTemplateDocument(platform::FileContext& files, RunSettings
     std::u16string templatePath = templateValue;
     ResolveTemplatePath(templatePath, description.Path(), run.programPath);
     const platform::PathParts parts = platform::SplitPath(templatePath);
-    const DocumentKind kind = DocumentKindFromExtension(parts.extension);
 
     platform::FileContents document;
     // A document that can't be opened for lack of access is reported as one
@@ -116,6 +115,10 @@ TemplateResult ConvertTemplateDocument(platform::FileContext& files, RunSettings
         return Failure(u"failed (error reading template file ", templatePath, u")");
     }
 
+    // The kind goes by the name of the file read, exactly as it was opened:
+    // "dot.rtf." is no RTF document, and no system reads "dot.rtf" for it.
+    const DocumentKind kind =
+        DocumentKindFromExtension(platform::SplitPath(documentPath).extension);
     // Written piece by piece: joining would copy the whole document once more.
     const ConvertedDocument converted =
         ConvertDocument(document.view(), kind, map, generalProperties);

@@ -1,6 +1,6 @@
 // rendalix-convert.exe in what only Windows has: a console window, started
 // without a standard output handle, temporary files that a killed run left in
-// the result folder, and links in the result folder.
+// the result folder, links in the result folder, and the forms of a path.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/program_runner.h"
@@ -242,6 +243,59 @@ TEST(WindowsProgramTest, NothingIsWrittenThroughLinksInTheResultFolder) {
               "Conversion finished: 0 converted successfully, 0 skipped, 1 errors\n");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(fs::is_empty(temp.path() / "outside"));
+}
+
+// A file by its exact name, through the extended-length form: a plain path
+// would reach the device "NUL" instead.
+void WriteExactly(const fs::path& path, std::string_view bytes) {
+    std::ofstream out(fs::path(L"\\\\?\\" + path.native()), std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) throw std::runtime_error("can't write " + path.string());
+}
+
+std::string ReadExactly(const fs::path& path) {
+    return ReadWhole(fs::path(L"\\\\?\\" + path.native()));
+}
+
+// The templates and result folders named in every form a Windows user may
+// write them: relative, drive-relative, rooted without a drive, with "." and
+// "..", and in the extended-length form. Each reaches the files named like
+// devices as the files they are, as on Linux.
+TEST(WindowsProgramTest, EveryFormOfAPathReachesFilesNamedLikeDevices) {
+    TempFolder temp;
+    temp.MakeFolder("lib");
+    WriteExactly(temp.path() / "lib" / "CON.ini",
+                 "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=con.rtf\r\n"
+                 "[StaticFiles]\r\nNUL\r\n");
+    WriteExactly(temp.path() / "lib" / "con.rtf", kDocument);
+    WriteExactly(temp.path() / "lib" / "NUL", "nul");
+    const std::string folder = temp.path().string();
+    const std::string drive = folder.substr(0, 2);
+    ASSERT_EQ(drive[1], ':') << folder;
+
+    const std::vector<std::pair<std::string, std::string>> forms = {
+        {"lib", "out"},
+        {drive + "lib", drive + "out"},
+        {folder.substr(2) + "\\lib", folder.substr(2) + "\\out"},
+        {"sub\\..\\.\\lib\\", ".\\x\\..\\out"},
+        {"\\\\?\\" + folder + "\\lib", "\\\\?\\" + folder + "\\out"},
+    };
+    for (const auto& [templates, result] : forms) {
+        SCOPED_TRACE(templates + " -o " + result);
+        const ProgramRun run = RunProgram(ConvertProgram().string(), {"-o", result, templates},
+                                          ProgramSettings{temp.path(), {}});
+
+        EXPECT_EQ(run.out,
+                  "Converting polish report templates:\nCON.ini: converted successfully\n----\n"
+                  "Conversion finished: 1 converted successfully, 0 skipped, 0 errors\n");
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(ReadExactly(temp.path() / "out" / "CON.RTF"),
+                  "{\\rtf1 x{\\*\\bkmkstart GENERAL_PROPERTIES}[ReportType=PolishRTF;"
+                  "TemplateRTF=con.rtf;StaticFiles=NUL;]{\\*\\bkmkend GENERAL_PROPERTIES}}");
+        EXPECT_EQ(ReadExactly(temp.path() / "out" / "NUL"), "nul");
+        DeleteFileW((L"\\\\?\\" + (temp.path() / "out" / "CON.RTF").native()).c_str());
+        DeleteFileW((L"\\\\?\\" + (temp.path() / "out" / "NUL").native()).c_str());
+    }
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include "conversion/bad_input_cases.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <fstream>
+#else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -56,6 +61,9 @@ void WriteBadTemplate(const TempFolder& root, std::string_view moreSections = ""
     root.Write(InTemplates("bad.ini"), kBadRtfDescription + std::string(moreSections));
     root.Write(InTemplates("bad.rtf"), kBadRtfDocument);
 }
+
+#ifndef _WIN32
+// FIFOs, devices, links, mode bits and files larger than memory: POSIX only.
 
 void ThrowIfFailed(int result, const std::string& what) {
     if (result != 0) throw std::runtime_error(what + ": " + std::strerror(errno));
@@ -608,8 +616,97 @@ std::vector<BadInputCase> SourceCases() {
     };
 }
 
+#endif
+
+// Names that Windows' old path rules take for devices, or shorten by their
+// trailing dot or blank, as files from Linux servers and archives have them:
+// each is the file of that name on every system.
+std::vector<BadInputCase> FileNameCases() {
+    std::vector<BadInputCase> cases;
+    const std::pair<std::string, std::string> documentNames[] = {
+        {"Con", "con.rtf"}, {"Nul", "nul.rtf"}, {"Com1", "COM1.rtf"}, {"Aux", "aux.rtf"}};
+    for (const auto& [name, document] : documentNames) {
+        std::string upperCased = document;
+        for (char& c : upperCased) c = static_cast<char>(std::toupper(c));
+        cases.push_back(
+            {.name = "DocumentNamed" + name,
+             .build =
+                 [document](const TempFolder& root) {
+                     root.Write(InTemplates("bad.ini"),
+                                "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=" +
+                                    document + "\r\n");
+                     WriteExactly(root, InTemplates(document), kBadRtfDocument);
+                 },
+             .badResult = kConverted,
+             .badResultFiles = {{upperCased, ConvertedBadRtfWith("[ReportType=PolishRTF;"
+                                                                 "TemplateRTF=" +
+                                                                 document + ";]")}}});
+    }
+    cases.push_back({.name = "DescriptionNamedCon",
+                     .build =
+                         [](const TempFolder& root) {
+                             WriteExactly(root, InTemplates("CON.ini"), kBadRtfDescription);
+                             root.Write(InTemplates("bad.rtf"), kBadRtfDocument);
+                         },
+                     .badResult = kConverted,
+                     .badResultFiles = {{"BAD.RTF", ConvertedBadRtf()}},
+                     .description = "CON.ini"});
+    cases.push_back({.name = "StaticFilesNamedLikeDevices",
+                     .build =
+                         [](const TempFolder& root) {
+                             WriteBadTemplate(root, "[StaticFiles]\r\nNUL\r\nAUX.txt\r\n");
+                             WriteExactly(root, InTemplates("NUL"), "nul");
+                             WriteExactly(root, InTemplates("AUX.txt"), "aux");
+                         },
+                     .badResult = kConverted,
+                     .badResultFiles = {{"BAD.RTF", ConvertedBadRtf("StaticFiles=NUL,AUX.txt;")},
+                                        {"NUL", "nul"},
+                                        {"AUX.txt", "aux"}}});
+    // Only "dot.rtf" and "sp.rtf" stand there.
+    cases.push_back({.name = "DocumentNamedWithATrailingDot",
+                     .build =
+                         [](const TempFolder& root) {
+                             root.Write(InTemplates("bad.ini"),
+                                        "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\n"
+                                        "TemplateRTF=dot.rtf.\r\n");
+                             root.Write(InTemplates("dot.rtf"), kBadRtfDocument);
+                         },
+                     .badResult = "failed (template file {T}/DOT.RTF. doesn't exist)"});
+    cases.push_back({.name = "DocumentNamedWithATrailingBlank",
+                     .build =
+                         [](const TempFolder& root) {
+                             root.Write(InTemplates("bad.ini"),
+                                        "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\n"
+                                        "TemplateRTF=\"sp.rtf \"\r\n");
+                             root.Write(InTemplates("sp.rtf"), kBadRtfDocument);
+                         },
+                     .badResult = "failed (template file {T}/SP.RTF  doesn't exist)"});
+    // "dot.rtf." is read, not "dot.rtf" beside it, and its kind is the one
+    // its name gives (neither RTF nor HTML).
+    cases.push_back({.name = "DocumentWhoseNameEndsWithADot",
+                     .build =
+                         [](const TempFolder& root) {
+                             root.Write(InTemplates("bad.ini"),
+                                        "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\n"
+                                        "TemplateRTF=dot.rtf.\r\n");
+                             WriteExactly(root, InTemplates("dot.rtf."), "{\\rtf1 dot}");
+                             root.Write(InTemplates("dot.rtf"), kBadRtfDocument);
+                         },
+                     .badResult = kConverted,
+                     .badResultFiles = {{"DOT.RTF.",
+                                         "[ReportType=PolishRTF;TemplateRTF=dot.rtf.;]"
+                                         "{\\rtf1 dot}"}}});
+    return cases;
+}
+
 std::string Substituted(std::string text, std::string_view templatesFolder,
                         std::string_view resultFolder) {
+#ifdef _WIN32
+    // The separator the engine puts after a folder.
+    for (std::size_t at = text.find("}/"); at != std::string::npos; at = text.find("}/", at)) {
+        text[at + 1] = '\\';
+    }
+#endif
     const std::pair<std::string_view, std::string_view> replacements[] = {{"{T}", templatesFolder},
                                                                           {"{R}", resultFolder}};
     for (const auto& [placeholder, value] : replacements) {
@@ -656,8 +753,12 @@ void PrintTo(const BadInputCase& testCase, std::ostream* out) {
 const std::vector<BadInputCase>& BadInputCases() {
     static const std::vector<BadInputCase> cases = [] {
         std::vector<BadInputCase> all;
-        for (auto part :
-             {DescriptionCases, DocumentCases, StaticFileCases, ResultCases, SourceCases}) {
+#ifdef _WIN32
+        for (auto part : {FileNameCases}) {
+#else
+        for (auto part : {DescriptionCases, DocumentCases, StaticFileCases, ResultCases,
+                          SourceCases, FileNameCases}) {
+#endif
             for (BadInputCase& testCase : part()) all.push_back(std::move(testCase));
         }
         return all;
@@ -671,6 +772,20 @@ void WriteGoodTemplate(const TempFolder& root) {
                "[StaticFiles]\r\ngood.txt\r\n[NAME]\r\nField=Name\r\n");
     root.Write(InTemplates("good.rtf"), "{\\rtf1 {\\*\\bkmkstart NAME}x{\\*\\bkmkend NAME}}");
     root.Write(InTemplates("good.txt"), "good static");
+}
+
+void WriteExactly(const TempFolder& root, std::string_view relative, std::string_view bytes) {
+#ifdef _WIN32
+    const fs::path inRoot(relative);
+    if (inRoot.has_parent_path()) root.MakeFolder(inRoot.parent_path().string());
+    fs::path path = root.path() / inRoot;
+    path.make_preferred();
+    std::ofstream out(fs::path(L"\\\\?\\" + path.native()), std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) throw std::runtime_error("can't write " + path.string());
+#else
+    root.Write(relative, bytes);
+#endif
 }
 
 std::string SkipReason(const BadInputCase& testCase) {
@@ -690,8 +805,8 @@ std::string ExpectedLog(const BadInputCase& testCase, std::string_view templates
         return "\r\nFolder for result " + std::string(resultFolder) + " can't be created";
     }
     const OutcomeCounts counts = ExpectedCounts(testCase);
-    return Substituted("Converting polish report templates:\r\nbad.ini: " + testCase.badResult +
-                           "\r\ngood.ini: " + testCase.goodResult,
+    return Substituted("Converting polish report templates:\r\n" + testCase.description + ": " +
+                           testCase.badResult + "\r\ngood.ini: " + testCase.goodResult,
                        templatesFolder, resultFolder) +
            "\r\n----\r\nConversion finished: " + std::to_string(counts.converted) +
            " converted successfully, " + std::to_string(counts.skipped) + " skipped, " +

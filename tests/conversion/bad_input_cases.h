@@ -4,8 +4,9 @@
 //
 // Every case builds a template "bad.ini" (and what it needs) in the templates
 // folder; "good.ini" is put beside it, and the run converts bad.ini first and
-// good.ini second. What the log says, which files the result folder gains and
-// that nothing else changes are the same whichever front end runs it.
+// good.ini second. On Windows the table holds the cases about names only. What the log says, which
+// files the result folder gains and that nothing else changes are the same whichever front end runs
+// it.
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -45,7 +46,8 @@ using ExpectedFiles = std::map<std::string, ExpectedBytes>;
 
 struct BadInputCase {
     std::string name;
-    // Writes bad.ini and whatever else the case needs below the root.
+    // Writes the description (bad.ini unless it is named otherwise below)
+    // and whatever else the case needs below the root.
     std::function<void(const TempFolder&)> build;
     // Its result text in the log: "{T}" stands for the templates folder and
     // "{R}" for the result folder, both as the front end names them.
@@ -54,6 +56,9 @@ struct BadInputCase {
     ExpectedFiles badResultFiles = {};
     // The result folder, relative to the root.
     std::string resultFolder = "result";
+    // The bad template's description file, in the templates folder; its name
+    // comes before "good.ini" in a folder's listing.
+    std::string description = "bad.ini";
     // The good template's result text.
     std::string goodResult = std::string(kConvertedText);
     // The result folder can't be made: the run ends before any template.
@@ -73,6 +78,11 @@ const std::vector<BadInputCase>& BadInputCases();
 
 // Writes good.ini, its document and its static file into the templates folder.
 void WriteGoodTemplate(const TempFolder& root);
+
+// Writes a file below the root by its exact name: on Windows through the
+// extended-length form, the only one that reaches "con.rtf" or "dot.rtf." as
+// the files they are.
+void WriteExactly(const TempFolder& root, std::string_view relative, std::string_view bytes);
 
 // Why the case is not run here (a known fault, or what this machine lacks);
 // "" when it runs.

@@ -1,8 +1,12 @@
 #include "conversion/tree_snapshot.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -25,6 +29,52 @@ std::uint64_t Checksum(std::string_view bytes) {
     return hash;
 }
 
+#ifdef _WIN32
+// Every path in its extended-length form: only that reaches files named
+// like devices ("NUL", "con.rtf") or with a trailing dot as the files they are.
+fs::path ExactPath(const fs::path& path) {
+    fs::path exact = path;  // absolute: the library's own absolute() knows devices
+    exact.make_preferred();
+    if (exact.native().starts_with(L"\\\\?\\")) return exact;
+    return fs::path(L"\\\\?\\" + exact.native());
+}
+
+// Links and junctions are told by their reparse point; Windows has no FIFOs
+// or devices in a folder.
+TreeEntry DescribeEntry(const WIN32_FIND_DATAW& found, const fs::path& path) {
+    TreeEntry entry;
+    entry.mode = found.dwFileAttributes & FILE_ATTRIBUTE_READONLY;
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        entry.kind = "link";
+    } else if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        entry.kind = "folder";
+    } else {
+        const std::string bytes = FileBytes(path);
+        entry.kind = "file";
+        entry.detail =
+            std::to_string(bytes.size()) + " bytes, checksum " + std::to_string(Checksum(bytes));
+    }
+    return entry;
+}
+
+void AddFolderEntries(const fs::path& folder, const std::string& relative, TreeSnapshot& snapshot) {
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((folder.native() + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) throw std::runtime_error("can't list " + folder.string());
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const fs::path path = folder / name;
+        const std::string entryPath =
+            relative + (relative.empty() ? "" : "/") + fs::path(name).generic_string();
+        TreeEntry entry = DescribeEntry(found, path);
+        const bool isFolder = entry.kind == "folder";
+        snapshot[entryPath] = std::move(entry);
+        if (isFolder) AddFolderEntries(path, entryPath, snapshot);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+#else
 std::string DeviceNumbers(const struct stat& status) {
     return std::to_string(major(status.st_rdev)) + "," + std::to_string(minor(status.st_rdev));
 }
@@ -87,6 +137,8 @@ void AddFolderEntries(const fs::path& root, const fs::path& folder, TreeSnapshot
     }
 }
 
+#endif
+
 std::size_t FirstDifference(const std::string& a, const std::string& b) {
     const auto [inA, inB] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
     return static_cast<std::size_t>(inA - a.begin());
@@ -113,7 +165,11 @@ std::string Excerpt(const std::string& bytes, std::size_t offset) {
 }  // namespace
 
 std::string FileBytes(const fs::path& file) {
+#ifdef _WIN32
+    std::ifstream in(ExactPath(file), std::ios::binary | std::ios::ate);
+#else
     std::ifstream in(file, std::ios::binary | std::ios::ate);
+#endif
     if (!in) throw std::runtime_error("can't read " + file.string());
     std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
     in.seekg(0);
@@ -129,7 +185,11 @@ void PrintTo(const TreeEntry& entry, std::ostream* out) {
 
 TreeSnapshot SnapshotTree(const fs::path& root) {
     TreeSnapshot snapshot;
+#ifdef _WIN32
+    AddFolderEntries(ExactPath(root), "", snapshot);
+#else
     AddFolderEntries(root, root, snapshot);
+#endif
     return snapshot;
 }
 

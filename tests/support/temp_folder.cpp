@@ -1,5 +1,9 @@
 #include "support/temp_folder.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -47,23 +51,53 @@ TempFolder::TempFolder() {
     throw std::runtime_error("can't create a temporary folder");
 }
 
+#ifdef _WIN32
+// Everything below a folder given in the extended-length form, read-only
+// files and files named like devices ("NUL", "con.rtf") or with a trailing
+// dot included: only that form reaches them. Links are removed, not followed.
+namespace {
+void RemoveTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring path = folder + L"\\" + name;
+            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            const DWORD attributes = found.dwFileAttributes;
+            if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+                DeleteFileW(path.c_str());
+            } else {
+                if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) RemoveTree(path);
+                RemoveDirectoryW(path.c_str());
+            }
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+}
+}  // namespace
+
+TempFolder::~TempFolder() {
+    fs::path root = path_;
+    root.make_preferred();
+    const std::wstring extended = L"\\\\?\\" + root.native();
+    RemoveTree(extended);
+    RemoveDirectoryW(extended.c_str());
+}
+#else
 TempFolder::~TempFolder() {
     std::error_code ignored;
-    // Tests may leave read-only folders behind (and on Windows read-only
-    // files, which can't be deleted); make them writable first.
+    // Tests may leave read-only folders behind; make them writable first.
     for (auto it = fs::recursive_directory_iterator(path_, ignored);
          it != fs::recursive_directory_iterator(); it.increment(ignored)) {
-#ifdef _WIN32
-        const bool makeWritable = true;
-#else
-        const bool makeWritable = it->is_directory(ignored) && !it->is_symlink(ignored);
-#endif
-        if (makeWritable) {
+        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
         }
     }
     fs::remove_all(path_, ignored);
 }
+#endif
 
 std::u16string TempFolder::u16() const {
     return EnginePath(path_);

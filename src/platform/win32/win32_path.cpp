@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "platform/win32/win32_handle.h"
 
 namespace rendalix::platform::win32 {
@@ -16,10 +18,22 @@ bool StartsWith(std::wstring_view text, std::wstring_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-// "X:\\" at the start.
-bool IsDriveRoot(std::wstring_view text) {
-    return text.size() >= 3 && text[1] == L':' && text[2] == L'\\' &&
-           ((text[0] >= L'A' && text[0] <= L'Z') || (text[0] >= L'a' && text[0] <= L'z'));
+bool IsAsciiLetter(wchar_t c) {
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+}
+
+wchar_t UpperCaseLetter(wchar_t c) {
+    return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+}
+
+// "X:" at the start.
+bool StartsWithDrive(std::wstring_view text) {
+    return text.size() >= 2 && text[1] == L':' && IsAsciiLetter(text[0]);
+}
+
+// "X:\" at the start.
+bool StartsWithDriveRoot(std::wstring_view text) {
+    return StartsWithDrive(text) && text.size() >= 3 && text[2] == L'\\';
 }
 
 std::wstring WithBackslashes(std::u16string_view path) {
@@ -30,19 +44,88 @@ std::wstring WithBackslashes(std::u16string_view path) {
     return result;
 }
 
-// GetFullPathNameW, with room for a result of any length.
-std::wstring FullPath(const std::wstring& path) {
-    std::wstring full(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-        if (length == 0) return path;
-        if (length < full.size()) {
-            full.resize(length);
-            return full;
+// An absolute path cut in two: its root in extended-length form ("\\?\C:" or
+// "\\?\UNC\server\share", no separator at the end) and the parts below it.
+struct RootedPath {
+    std::wstring root;
+    std::wstring_view below;
+};
+
+// "server\share\below..." after the "\\" of a network path.
+std::optional<RootedPath> SplitShare(std::wstring_view text) {
+    const std::size_t serverEnd = text.find(L'\\');
+    if (serverEnd == 0 || serverEnd == std::wstring_view::npos) return std::nullopt;
+    const std::size_t shareEnd = std::min(text.find(L'\\', serverEnd + 1), text.size());
+    if (shareEnd == serverEnd + 1) return std::nullopt;
+    return RootedPath{std::wstring(kExtendedUncPrefix) + std::wstring(text.substr(0, shareEnd)),
+                      text.substr(std::min(shareEnd + 1, text.size()))};
+}
+
+// The root and the rest of a path with backslashes that names a place on a
+// drive or a share from its root; nothing for any other path.
+std::optional<RootedPath> SplitRooted(std::wstring_view path) {
+    if (StartsWith(path, kExtendedPrefix) || StartsWith(path, kDevicePrefix)) {
+        // Files on a drive or a share only: the rest of these namespaces is devices.
+        const std::wstring_view rest = path.substr(kExtendedPrefix.size());
+        if (StartsWithDriveRoot(rest)) {
+            return RootedPath{std::wstring(kExtendedPrefix) + std::wstring(rest.substr(0, 2)),
+                              rest.substr(3)};
         }
-        full.resize(length);  // the room needed, terminator included
+        if (StartsWith(rest, L"UNC\\")) return SplitShare(rest.substr(4));
+        return std::nullopt;
     }
+    if (StartsWith(path, L"\\\\")) return SplitShare(path.substr(2));
+    if (StartsWithDriveRoot(path)) {
+        return RootedPath{std::wstring(kExtendedPrefix) + std::wstring(path.substr(0, 2)),
+                          path.substr(3)};
+    }
+    return std::nullopt;
+}
+
+// Appends the parts of `below` to `path`, each after a "\": empty parts and
+// "." are dropped, ".." takes the last part away, but none of the first
+// `rootSize` characters.
+void AppendParts(std::wstring& path, std::size_t rootSize, std::wstring_view below) {
+    while (!below.empty()) {
+        const std::size_t end = std::min(below.find(L'\\'), below.size());
+        const std::wstring_view part = below.substr(0, end);
+        below.remove_prefix(std::min(end + 1, below.size()));
+        if (part.empty() || part == L".") continue;
+        if (part == L"..") {
+            if (path.size() > rootSize) path.erase(path.rfind(L'\\'));
+            continue;
+        }
+        path += L'\\';
+        path += part;
+    }
+}
+
+// The current folder that "X:name" is taken against.
+std::wstring CurrentFolderOfDrive(wchar_t drive, const CurrentFolders& current) {
+    const std::optional<RootedPath> process = SplitRooted(current.process);
+    if (process && process->root.size() == kExtendedPrefix.size() + 2 &&
+        UpperCaseLetter(process->root[kExtendedPrefix.size()]) == UpperCaseLetter(drive)) {
+        return current.process;
+    }
+    std::wstring folder = current.ofDrive ? current.ofDrive(UpperCaseLetter(drive)) : L"";
+    if (folder.empty()) folder = std::wstring{drive, L':', L'\\'};
+    return folder;
+}
+
+// `given` made absolute, its "." and ".." parts still in it: a path rooted at
+// a drive or a share stands alone; "X:name" goes below drive X's current
+// folder, "\name" below the root of the current folder, anything else below
+// the current folder.
+std::wstring Absolute(std::wstring_view given, const CurrentFolders& current) {
+    if (StartsWith(given, L"\\\\") || StartsWithDriveRoot(given)) return std::wstring(given);
+    if (StartsWithDrive(given)) {
+        return CurrentFolderOfDrive(given[0], current) + L'\\' + std::wstring(given.substr(2));
+    }
+    if (StartsWith(given, L"\\")) {
+        const std::optional<RootedPath> process = SplitRooted(current.process);
+        return process ? process->root + std::wstring(given) : std::wstring();
+    }
+    return current.process + L'\\' + std::wstring(given);
 }
 
 }  // namespace
@@ -55,20 +138,49 @@ std::u16string EngineText(std::wstring_view text) {
     return std::u16string(text.begin(), text.end());
 }
 
-std::wstring ExtendedLengthPath(std::u16string_view path) {
+CurrentFolders ProcessCurrentFolders() {
+    CurrentFolders current;
+    current.process.resize(MAX_PATH);
+    for (;;) {
+        const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(current.process.size()),
+                                                  current.process.data());
+        const bool complete = length < current.process.size();
+        current.process.resize(length);  // without the terminator, or the room it needs
+        if (complete) break;
+    }
+    // Windows keeps the current folder of every other drive in the hidden
+    // environment variable "=X:".
+    current.ofDrive = [](wchar_t drive) {
+        const wchar_t name[] = {L'=', drive, L':', L'\0'};
+        std::wstring folder(MAX_PATH, L'\0');
+        for (;;) {
+            const DWORD length =
+                GetEnvironmentVariableW(name, folder.data(), static_cast<DWORD>(folder.size()));
+            const bool complete = length < folder.size();
+            folder.resize(length);
+            if (complete) return folder;
+        }
+    };
+    return current;
+}
+
+std::wstring ExtendedLengthPath(std::u16string_view path, const CurrentFolders& current) {
     if (path.empty()) return {};
     const std::wstring given = WithBackslashes(path);
-    if (StartsWith(given, kExtendedPrefix) || StartsWith(given, kDevicePrefix)) {
-        // Files on a drive or a share only: the rest of these namespaces is devices.
-        const std::wstring_view rest = std::wstring_view(given).substr(kExtendedPrefix.size());
-        if (IsDriveRoot(rest) || StartsWith(rest, L"UNC\\")) {
-            return std::wstring(kExtendedPrefix) + std::wstring(rest);
-        }
-        return {};
-    }
-    const std::wstring full = FullPath(given);
-    if (StartsWith(full, L"\\\\")) return std::wstring(kExtendedUncPrefix) + full.substr(2);
-    return std::wstring(kExtendedPrefix) + full;
+    // Taken as written: Windows itself neither resolves nor changes it.
+    if (StartsWith(given, kExtendedPrefix)) return SplitRooted(given) ? given : std::wstring();
+
+    const std::wstring absolute = Absolute(given, current);
+    const std::optional<RootedPath> rooted = SplitRooted(absolute);
+    if (!rooted) return {};
+    std::wstring result = rooted->root;
+    AppendParts(result, rooted->root.size(), rooted->below);
+    if (result.size() == rooted->root.size() || given.ends_with(L'\\')) result += L'\\';
+    return result;
+}
+
+std::wstring ExtendedLengthPath(std::u16string_view path) {
+    return ExtendedLengthPath(path, ProcessCurrentFolders());
 }
 
 std::wstring FolderOf(const std::wstring& extendedPath) {

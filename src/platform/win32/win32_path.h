@@ -3,6 +3,7 @@
 // platform layer only.
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,14 +14,34 @@ namespace rendalix::platform::win32 {
 std::wstring WideText(std::u16string_view text);
 std::u16string EngineText(std::wstring_view text);
 
+// The folders a path that is not fully qualified is taken against: the
+// process's current folder, and the current folder Windows keeps for each
+// other drive (for "D:name"), "" where it keeps none.
+struct CurrentFolders {
+    std::wstring process;
+    std::function<std::wstring(wchar_t drive)> ofDrive;
+};
+
+// The current folders of this process.
+CurrentFolders ProcessCurrentFolders();
+
 // The extended-length form ("\\?\C:\..." or "\\?\UNC\server\share\...") of a
-// path, made absolute against the current folder, with "/" turned into "\"
-// and "." and ".." parts resolved as Windows resolves them. This form is not
-// cut at 260 characters, and names such as "NUL" or "CON" in it are ordinary
-// file names, not devices. A path given in the "\\?\" or "\\.\" form is taken
-// when it names a file on a drive or a share ("\\?\C:\...", "\\?\UNC\...");
-// any other path there is a device, and gives "" as an empty path does, so
-// that nothing opens it.
+// path, built here rather than by GetFullPathNameW, so that every name stays
+// the name it is: "con.rtf" or "NUL" is a file, not a device, and "dot.rtf."
+// or "sp.rtf " keeps its trailing dot or blank. The path is made absolute
+// against `current` (a path rooted without a drive, "\x", against the root
+// of the current folder's drive or share; "D:x" against drive D's current
+// folder, or D's root where there is none), "/" is turned into "\", doubled
+// separators and "." parts are dropped and ".." takes away the part before
+// it (never the drive or share: above the root is the root). A separator at
+// the end stays. The form is not cut at 260 characters.
+//
+// A path given in the "\\?\" form is taken as it is when it names a file on
+// a drive or a share ("\\?\C:\...", "\\?\UNC\..."), one in the "\\.\" form
+// resolved as above; any other path there is a device, and gives "" as an
+// empty path does, so that nothing opens it. So does a network path without
+// its share ("\\server").
+std::wstring ExtendedLengthPath(std::u16string_view path, const CurrentFolders& current);
 std::wstring ExtendedLengthPath(std::u16string_view path);
 
 // The folder of an extended-length path: everything before its last "\".
