@@ -1,6 +1,8 @@
 #include "conversion/conversion_run.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "conversion/result_folder.h"
@@ -9,6 +11,7 @@
 #include "description/description_file.h"
 #include "document/template_conversion.h"
 #include "platform/file_context.h"
+#include "platform/folder_lock.h"
 #include "platform/path.h"
 #include "platform/program_location.h"
 
@@ -105,6 +108,28 @@ document::RunSources::Files SourcesOf(const ConversionHost& host, platform::File
     return sources;
 }
 
+// How often a run waiting for another one's result folder tries its lock
+// again; the front end processes its events in between.
+constexpr std::chrono::milliseconds kLockRetryInterval{20};
+
+// Takes the result folder's lock for the run. While another run holds it,
+// the log says so once and the run waits, letting the front end process its
+// events; false when the host asks to stop meanwhile. A folder that can't be
+// locked at all (no locks on its file system) is converted into all the same.
+bool LockResultFolder(ConversionHost& host, platform::FolderLock& lock,
+                      const std::u16string& folderText, const std::u16string& folder) {
+    if (lock.TryTake(folder) != platform::FolderLockAttempt::HeldElsewhere) return true;
+    host.AppendToLog(u"\r\nWaiting for another conversion into " + folderText + u"\u2026");
+    host.RepaintLog();
+    host.ScrollLogToEnd();
+    do {
+        host.PumpMessages();
+        if (host.StopRequested()) return false;
+        std::this_thread::sleep_for(kLockRetryInterval);
+    } while (lock.TryTake(folder) == platform::FolderLockAttempt::HeldElsewhere);
+    return true;
+}
+
 void WriteSummary(ConversionHost& host) {
     host.AppendToLog(u"\r\n----\r\nConversion finished: " + DecimalText(host.m_nConverted) +
                      u" converted successfully, " + DecimalText(host.m_nSkipped) + u" skipped, " +
@@ -119,7 +144,8 @@ RunStatus RunConversion(ConversionHost& host, const RunOptions& options) {
     if (host.RunUnderWay()) return RunStatus::RefusedWhileRunning;
     const RunUnderWayGuard guard(host);
 
-    std::u16string resultFolder = host.ResultFolderText();
+    const std::u16string resultFolderText = host.ResultFolderText();
+    std::u16string resultFolder = resultFolderText;
     host.SetLogText(u"Converting polish report templates:");
     if (!CreateFolderPath(resultFolder)) {
         host.SetLogText(u"\r\nFolder for result " + resultFolder + u" can't be created");
@@ -130,6 +156,12 @@ RunStatus RunConversion(ConversionHost& host, const RunOptions& options) {
     host.m_nConverted = 0;
     host.m_nErrors = 0;
     host.m_nSkipped = 0;
+
+    platform::FolderLock resultFolderLock;
+    if (!LockResultFolder(host, resultFolderLock, resultFolderText, resultFolder)) {
+        WriteSummary(host);
+        return RunStatus::Stopped;
+    }
 
     // The run's own view of the files, dropped with the run.
     platform::FileContext files(options.files);

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app/app_test_support.h"
+#include "platform/folder_lock.h"
 
 namespace rendalix::testing {
 namespace {
@@ -233,6 +234,33 @@ TEST_F(ConvertWhilePumpingTest, ClosingDuringTheRunWaitsForTheTemplateInProgress
         LogText(dialog).startsWith("Converting polish report templates:\n"
                                    "a.ini: converted successfully\n"));
     EXPECT_FALSE(LogText(dialog).contains("b.ini"));
+}
+
+// While another run holds the result folder the dialog's run waits with the
+// events processed: the log says so, the list can change, and once the folder
+// is free the run goes on with the list as it then stands.
+TEST_F(ConvertWhilePumpingTest, WaitsForAnotherRunIntoTheResultFolder) {
+    folder.MakeFolder("out");
+    platform::FolderLock otherRun;
+    ASSERT_EQ(otherRun.TryTake(folder.u16("out")), platform::FolderLockAttempt::Taken);
+    const QString waiting =
+        "Waiting for another conversion into " + ToQ(folder.path() / "out") + "\u2026";
+    DuringPumpAfter(waiting, [this, &otherRun] {
+        EXPECT_FALSE(folder.Exists("out/A.RTF"));
+        Find<QListWidget>(dialog, 1003)->setCurrentRow(0);
+        Click(dialog, 1007);
+        otherRun.Release();
+    });
+    Click(dialog, 1009);
+
+    EXPECT_EQ(LogText(dialog), "Converting polish report templates:\n" + waiting +
+                                   "\n"
+                                   "b.ini: converted successfully\n"
+                                   "c.ini: converted successfully\n"
+                                   "----\n"
+                                   "Conversion finished: 2 converted successfully, 0 skipped, 0 "
+                                   "errors");
+    EXPECT_FALSE(folder.Exists("out/A.RTF"));
 }
 
 TEST_F(ConvertCommandTest, ClosingWithoutARunClosesAtOnce) {

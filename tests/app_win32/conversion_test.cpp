@@ -10,6 +10,7 @@
 
 #include "app_win32/resource.h"
 #include "dialog_test_support.h"
+#include "platform/folder_lock.h"
 #include "support/temp_folder.h"
 
 namespace rendalix::app_win32::testing {
@@ -124,6 +125,53 @@ TEST_F(ConversionTest, ClosingDuringTheRunEndsItAfterTheTemplateInProgress) {
     // not reached; no temporary file is left.
     EXPECT_THAT(ResultNames(), ElementsAre("INVOICE.RTF", "logo.svg"));
     EXPECT_THAT(results.Read("INVOICE.RTF"), HasSubstr("GENERAL_PROPERTIES"));
+}
+
+// While another run holds the result folder the run waits with the window's
+// messages dispatched: the log says so and the commands work; once the folder
+// is free the run goes on with the list as it then stands.
+TEST_F(ConversionTest, WaitsForAnotherRunIntoTheResultFolder) {
+    platform::FolderLock otherRun;
+    ASSERT_EQ(otherRun.TryTake(results.u16()), platform::FolderLockAttempt::Taken);
+    const std::u16string waiting =
+        u"Converting polish report templates:\r\n"
+        u"Waiting for another conversion into " +
+        results.u16() + u"\u2026";
+    std::u16string logWhileWaiting;
+    shell.fileAnswers = {templates.u16("invoice.ini")};
+    shell.whileChoosingFile = [&] {
+        logWhileWaiting = Text(IDC_CONVERSION_LOG);
+        otherRun.Release();
+    };
+    PostClick(IDC_ADD_TEMPLATE);
+
+    Click(IDC_CONVERT);
+
+    EXPECT_EQ(logWhileWaiting, waiting);
+    EXPECT_EQ(Text(IDC_CONVERSION_LOG),
+              waiting +
+                  u"\r\ninvoice.ini: converted successfully\r\n"
+                  u"notes.ini: skipped (not a polish RTF or HTML report template)\r\n" +
+                  templates.u16("invoice.ini") +
+                  u": converted successfully\r\n"
+                  u"----\r\n"
+                  u"Conversion finished: 2 converted successfully, 1 skipped, 0 errors");
+}
+
+// A close while the run waits ends it before it has written anything. (The
+// other run's folder is freed meanwhile, so that a run that went on would
+// show.)
+TEST_F(ConversionTest, ClosingWhileTheRunWaitsEndsItWithNothingConverted) {
+    platform::FolderLock otherRun;
+    ASSERT_EQ(otherRun.TryTake(results.u16()), platform::FolderLockAttempt::Taken);
+    shell.whileChoosingFile = [&] { otherRun.Release(); };
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    PostClick(IDC_ADD_TEMPLATE);
+
+    Click(IDC_CONVERT);
+
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_THAT(ResultNames(), ElementsAre());
 }
 
 TEST_F(ConversionTest, TheLogKeepsEveryLineAndTheUsersSelection) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "front_end/stand_in_view.h"
+#include "platform/folder_lock.h"
 #include "platform/path.h"
 #include "support/temp_folder.h"
 
@@ -301,6 +302,47 @@ TEST_F(ConvertTest, ClosingDuringTheRunEndsItAfterTheTemplateInProgress) {
     view.duringPump = nullptr;
     EXPECT_EQ(commands.RunConversion(), RunStatus::Finished);
     EXPECT_EQ(view.dialogEnds, 1);
+}
+
+// While another run holds the result folder, the dialog's run waits with the
+// window's events processed: the list can change, and a close ends the run
+// before it has written anything.
+TEST_F(ConvertTest, WaitingForAnotherRunTheDialogStaysUsableAndCanBeClosed) {
+    platform::FolderLock otherRun;
+    folder.MakeFolder("out");
+    ASSERT_EQ(otherRun.TryTake(view.resultFolder), platform::FolderLockAttempt::Taken);
+    const std::u16string waiting =
+        u"Converting polish report templates:\r\nWaiting for another "
+        u"conversion into " +
+        view.resultFolder + u"\u2026";
+    std::vector<bool> closesNow;
+    view.duringPump = [&] {
+        EXPECT_EQ(view.log, waiting);
+        if (view.pumps == 1) {
+            view.selected = 0;
+            commands.OnDeleteTemplate();
+            EXPECT_EQ(commands.RunConversion(), RunStatus::RefusedWhileRunning);
+        } else {
+            closesNow.push_back(commands.OnClose());
+        }
+    };
+    EXPECT_EQ(commands.RunConversion(), RunStatus::Stopped);
+
+    EXPECT_EQ(view.listLines, (Lines{u"b.ini", u"c.ini"}));
+    EXPECT_EQ(closesNow, std::vector<bool>{false});
+    EXPECT_EQ(view.dialogEnds, 1);
+    EXPECT_EQ(view.log, waiting +
+                            u"\r\n----\r\nConversion finished: 0 converted successfully, 0 "
+                            u"skipped, 0 errors");
+    EXPECT_EQ(view.convertEnabled, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(NamesIn(folder.path() / "out").empty());
+
+    // Once the other run has ended, the list as it stands converts.
+    otherRun.Release();
+    view.duringPump = nullptr;
+    EXPECT_EQ(commands.RunConversion(), RunStatus::Finished);
+    EXPECT_EQ(view.log,
+              LogOf({u"b.ini", u"c.ini"}, u"0 converted successfully, 2 skipped, 0 errors"));
 }
 
 }  // namespace
