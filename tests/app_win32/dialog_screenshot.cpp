@@ -218,11 +218,13 @@ struct RunWatch {
 RunWatch g_runWatch;
 
 // Wine draws into a surface of its own and copies it to the screen when
-// the thread next looks at its message queue: picture only after that.
+// the thread waits for messages (a look at the queue that finds one does
+// not): wait a few times, without taking any message, before picturing.
 void FlushDrawingToScreen() {
-    MSG message;
-    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
-    Sleep(30);
+    for (int i = 0; i < 3; ++i) {
+        MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
+        Sleep(10);
+    }
 }
 
 void LookAtTheLog(HWND log) {
