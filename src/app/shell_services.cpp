@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <utility>
 
+#include "app/compact_layout.h"
+
 namespace rendalix::app {
 
 namespace {
@@ -13,7 +15,8 @@ namespace {
 // The desktop's file dialogs open at a size of their own, which at a large
 // scale on a small screen puts their buttons out of reach: they get the
 // owner's font and are made no larger than the screen's free area, less
-// the frame the owner has.
+// the frame the owner has, their layout made tighter where even their
+// smallest size is larger than that.
 void FitToOwnersScreen(QFileDialog& dialog, const QWidget* owner) {
     if (owner == nullptr) return;
     dialog.setFont(owner->font());
@@ -21,6 +24,7 @@ void FitToOwnersScreen(QFileDialog& dialog, const QWidget* owner) {
     if (screen == nullptr) return;
     const QSize frame = owner->frameGeometry().size() - owner->size();
     const QSize room = screen->availableGeometry().size() - frame;
+    CompactLayoutToFit(dialog, room);
     dialog.resize(dialog.sizeHint().expandedTo(dialog.size()).boundedTo(room));
 }
 

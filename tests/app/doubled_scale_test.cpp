@@ -1,7 +1,9 @@
-// The dialogs on a screen too small for them at its scale: 1280 x 1024
-// device pixels with the scale and the font resolution both doubled, which
-// leaves 320 x 256 pixels of the dialog's own. Run by the ctest entry
-// app_tests_doubled_scale, which sets that screen up; skipped elsewhere.
+// The dialogs on a screen too small for them at its scale: 1280 x 1024 or
+// 1024 x 768 device pixels with the scale and the font resolution both
+// doubled, which leaves 320 x 256 or 256 x 192 pixels of the dialog's own.
+// Run by the ctest entries app_tests_doubled_scale and
+// app_tests_doubled_scale_small, which set those screens up; skipped
+// elsewhere.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -30,7 +32,8 @@ class DoubledScaleTest : public DialogTest {
 };
 
 TEST_F(DoubledScaleTest, DialogOpensInsideTheScreenWithEveryControlReachable) {
-    ASSERT_EQ(Available().size(), QSize(320, 256));
+    ASSERT_LE(Available().width(), 320);
+    ASSERT_LE(Available().height(), 256);
     EXPECT_TRUE(Available().contains(dialog.frameGeometry()));
     // The window can still shrink to its minimum, which fits the screen.
     const QSize frame = dialog.frameGeometry().size() - dialog.size();

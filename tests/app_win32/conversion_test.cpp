@@ -192,6 +192,38 @@ TEST_F(ConversionTest, TheLogKeepsEveryLineAndTheUsersSelection) {
     EXPECT_EQ(end, 10u);
 }
 
+// A run longer than the log is high: every line once, in order, and the
+// log left drawable (its drawing is held only while it changes) with its
+// last line in view.
+TEST_F(ConversionTest, ALongRunLogsEveryLineOnceAndEndsWithTheLastLineInView) {
+    std::u16string expected =
+        u"Converting polish report templates:\r\n"
+        u"invoice.ini: converted successfully\r\n"
+        u"notes.ini: skipped (not a polish RTF or HTML report template)\r\n";
+    constexpr int kTemplates = 20;
+    for (int i = 0; i < kTemplates; ++i) {
+        const std::string name = "t" + std::to_string(100 + i) + ".ini";
+        templates.Write(name, kInvoiceIni);
+        expected += std::u16string(name.begin(), name.end()) + u": converted successfully\r\n";
+    }
+    expected += u"----\r\nConversion finished: 21 converted successfully, 1 skipped, 0 errors";
+    shell.folderAnswers.push_back(templates.u16());
+    Click(IDC_BROWSE_TEMPLATE_FOLDER);
+
+    Click(IDC_CONVERT);
+
+    HWND log = Item(IDC_CONVERSION_LOG);
+    EXPECT_EQ(Text(IDC_CONVERSION_LOG), expected);
+    EXPECT_TRUE(IsWindowVisible(log));
+    const LRESULT lastCharacter = GetWindowTextLengthW(log) - 1;
+    const LRESULT position = SendMessageW(log, EM_POSFROMCHAR, lastCharacter, 0);
+    RECT client{};
+    GetClientRect(log, &client);
+    const int top = static_cast<short>(HIWORD(position));
+    EXPECT_GE(top, 0);
+    EXPECT_LT(top, client.bottom);
+}
+
 TEST_F(ConversionTest, AnEmptyListGivesTheSummaryWithThreeZeros) {
     shell.folderAnswers.push_back(results.u16());
     Click(IDC_BROWSE_TEMPLATE_FOLDER);

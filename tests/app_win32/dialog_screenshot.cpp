@@ -12,6 +12,8 @@
 #include <shlobj.h>
 // clang-format on
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -60,10 +62,12 @@ void Settle() {
     }
 }
 
-void SaveArea(const RECT& area, const std::string& name) {
+// The pixels of an area of the screen as they stand, top row first, as
+// 0xRRGGBB.
+std::vector<std::uint32_t> ScreenPixels(const RECT& area) {
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0) return {};
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO info{};
@@ -78,21 +82,34 @@ void SaveArea(const RECT& area, const std::string& name) {
     HGDIOBJ old = SelectObject(memory, bitmap);
     BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
     GdiFlush();
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
-    const auto* bgra = static_cast<const std::uint8_t*>(bits);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
-        rgb[i * 3] = bgra[i * 4 + 2];
-        rgb[i * 3 + 1] = bgra[i * 4 + 1];
-        rgb[i * 3 + 2] = bgra[i * 4];
-    }
+    const auto* first = static_cast<const std::uint32_t*>(bits);
+    std::vector<std::uint32_t> pixels(first, first + static_cast<std::size_t>(width) * height);
+    for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+void SavePixels(const std::vector<std::uint32_t>& pixels, const RECT& area,
+                const std::string& name) {
+    if (pixels.empty()) return;
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(pixels.size() * 3);
+    for (const std::uint32_t pixel : pixels) {
+        rgb.push_back(static_cast<std::uint8_t>(pixel >> 16));
+        rgb.push_back(static_cast<std::uint8_t>(pixel >> 8));
+        rgb.push_back(static_cast<std::uint8_t>(pixel));
+    }
     const std::filesystem::path file = g_output / (name + ".png");
-    if (!WritePng(file, width, height, rgb)) {
+    if (!WritePng(file, area.right - area.left, area.bottom - area.top, rgb)) {
         std::fprintf(stderr, "can't write %s\n", file.string().c_str());
     }
+}
+
+void SaveArea(const RECT& area, const std::string& name) {
+    SavePixels(ScreenPixels(area), area, name);
 }
 
 // The window alone and the whole screen.
@@ -189,6 +206,93 @@ void Click(HWND window, int id) {
                  reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
 }
 
+// The log during a long run, as the run's own drawing left it, compared
+// with the same log drawn afresh: a line drawn twice or a stale caret makes
+// them differ. Looked at whenever the run is about to add to it or scroll
+// it (it holds the log's drawing meanwhile), that is after the run's
+// message pump has painted or after the previous addition.
+struct RunWatch {
+    int looks = 0;
+    int differing = 0;
+};
+RunWatch g_runWatch;
+
+// Wine draws into a surface of its own and copies it to the screen when
+// the thread waits for messages (a look at the queue that finds one does
+// not): wait a few times, without taking any message, before picturing.
+void FlushDrawingToScreen() {
+    for (int i = 0; i < 3; ++i) {
+        MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
+        Sleep(10);
+    }
+}
+
+void LookAtTheLog(HWND log) {
+    // A log still waiting to be painted (just after the run set its first
+    // line) is not what stays on the screen.
+    if (GetUpdateRect(log, nullptr, FALSE)) return;
+    RECT area{};
+    GetWindowRect(log, &area);
+    FlushDrawingToScreen();
+    const std::vector<std::uint32_t> asDrawn = ScreenPixels(area);
+    if (g_runWatch.looks == 160) SavePixels(asDrawn, area, "log-during-run");
+    RedrawWindow(log, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    FlushDrawingToScreen();
+    const std::vector<std::uint32_t> redrawn = ScreenPixels(area);
+    ++g_runWatch.looks;
+    if (redrawn == asDrawn) return;
+    std::printf("look %d: the log (%d lines, line %d at the top) drawn unlike a fresh drawing\n",
+                g_runWatch.looks, static_cast<int>(SendMessageW(log, EM_GETLINECOUNT, 0, 0)),
+                static_cast<int>(SendMessageW(log, EM_GETFIRSTVISIBLELINE, 0, 0)));
+    if (g_runWatch.differing++ == 0) {
+        SavePixels(asDrawn, area, "log-during-run-as-drawn");
+        SavePixels(redrawn, area, "log-during-run-redrawn");
+    }
+}
+
+LRESULT CALLBACK WatchTheLog(HWND log, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                             DWORD_PTR) {
+    if (message == WM_SETREDRAW && wParam == FALSE) LookAtTheLog(log);
+    return DefSubclassProc(log, message, wParam, lParam);
+}
+
+// A folder of `count` templates t000.ini, t001.ini, ... sharing one document.
+void WriteLongRun(const std::filesystem::path& folder, int count) {
+    std::filesystem::create_directories(folder);
+    FILE* document = _wfopen((folder / "t.rtf").c_str(), L"wb");
+    if (document == nullptr) return;
+    std::fputs("{\\rtf1 {\\*\\bkmkstart A}x{\\*\\bkmkend A}}", document);
+    std::fclose(document);
+    for (int i = 0; i < count; ++i) {
+        wchar_t name[16];
+        swprintf(name, 16, L"t%03d.ini", i);
+        FILE* description = _wfopen((folder / name).c_str(), L"wb");
+        if (description == nullptr) return;
+        std::fputs(
+            "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=t.rtf\r\n"
+            "[A]\r\nField=X\r\n",
+            description);
+        std::fclose(description);
+    }
+}
+
+// Converts a long list while the log is looked at again and again, and
+// says how often the log as drawn differed from the log drawn afresh.
+void PictureALongRun(CRendalixDlg& dialog, HWND window, const std::filesystem::path& output) {
+    const std::filesystem::path folder = output / "long-run";
+    WriteLongRun(folder, 150);
+    dialog.Commands().FillTemplateList(ToU16(folder.wstring()));
+    g_runWatch = RunWatch{};
+    HWND log = GetDlgItem(window, IDC_CONVERSION_LOG);
+    SetWindowSubclass(log, WatchTheLog, 1, 0);
+    Click(window, IDC_CONVERT);
+    RemoveWindowSubclass(log, WatchTheLog, 1);
+    Save(window, "dialog-long-run");
+    std::printf(
+        "long run: the log was looked at %d times, %d of them drawn unlike a fresh drawing\n",
+        g_runWatch.looks, g_runWatch.differing);
+}
+
 int Run(const std::u16string& templates, const std::filesystem::path& output) {
     g_output = output;
     std::filesystem::create_directories(output);
@@ -220,6 +324,8 @@ int Run(const std::u16string& templates, const std::filesystem::path& output) {
     Save(window, "dialog-larger");
     SetWindowPos(window, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
                  SWP_NOMOVE | SWP_NOZORDER);
+
+    PictureALongRun(dialog, window, output);
 
     WhileModal("about");
     SendMessageW(window, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
