@@ -30,8 +30,9 @@ int wmain(int argc, wchar_t** argv) {
     rendalix::cli::ConsoleStream err(GetStdHandle(STD_ERROR_HANDLE));
     // Without a standard output, printing fails as it does on a full device.
     if (rendalix::platform::OpenClosedStandardStreams()) out.setstate(std::ios::badbit);
-    const int exitCode =
-        rendalix::cli::RunConvertCommand(arguments, out, err, {.expandWildcards = true});
+    rendalix::cli::ConvertCommandOptions options;
+    options.expandWildcards = true;
+    const int exitCode = rendalix::cli::RunConvertCommand(arguments, out, err, options);
     out.flush();
     err.flush();
     return exitCode;
