@@ -103,7 +103,8 @@ FilledBookmarks FillBookmarkContents(std::string_view document, DocumentKind kin
         filled.rtfBraces.emplace(document);
         edits = FillRtfBookmarks(document, *filled.rtfBraces, FoundRtfBookmarks(document, wanted));
     } else {
-        HtmlFilling html = FillHtmlAnchors(document, FoundHtmlAnchors(document, wanted, filled));
+        HtmlFilling html = FillHtmlAnchors(document, FoundHtmlAnchors(document, wanted, filled),
+                                           filled.markupFree);
         edits = std::move(html.edits);
         filled.endsInOpenAnchor = html.endsInOpenAnchor;
     }
