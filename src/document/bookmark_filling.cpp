@@ -112,7 +112,7 @@ FilledBookmarks FillBookmarkContents(std::string_view document, DocumentKind kin
         filled.rtfBraces.emplace(document);
         edits = FillRtfBookmarks(document, *filled.rtfBraces, std::move(found));
     } else {
-        HtmlFilling html = FillHtmlAnchors(document, std::move(found));
+        HtmlFilling html = FillHtmlAnchors(document, std::move(found), filled.markupFree);
         edits = std::move(html.edits);
         filled.endsInOpenAnchor = html.endsInOpenAnchor;
     }

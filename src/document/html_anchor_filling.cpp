@@ -11,6 +11,30 @@ namespace rendalix::document {
 
 namespace {
 
+// The "<" of the first "a" start tag in [from, to) that readers see as
+// markup, or `to`. Readers end an anchor still open there: an "a" start tag
+// closes the "a" element before it.
+std::size_t NextAnchorStartTag(std::string_view text, std::size_t from, std::size_t to,
+                               const std::vector<HtmlTextRange>& markupFree) {
+    // The ranges are in order: start at the first one that ends after `from`.
+    std::size_t range = static_cast<std::size_t>(
+        std::partition_point(markupFree.begin(), markupFree.end(),
+                             [&](const HtmlTextRange& r) { return r.end <= from; }) -
+        markupFree.begin());
+    for (std::size_t p = text.find('<', from); p < to; p = text.find('<', p + 1)) {
+        if (InMarkupFreeRange(markupFree, p, range)) continue;
+        const std::size_t nameStart = p + 1 < to && text[p + 1] == '/' ? p + 2 : p + 1;
+        if (nameStart >= to || !IsAsciiLetter(text[nameStart])) continue;
+        std::size_t nameEnd = 0;
+        const bool anchor = HtmlTagNameAt(text, nameStart, nameEnd) == "a";
+        if (anchor && nameStart == p + 1) return p;
+        const std::size_t tagEnd = HtmlTagEnd(text, nameEnd);
+        if (tagEnd == std::string_view::npos || tagEnd >= to) return to;
+        p = tagEnd;
+    }
+    return to;
+}
+
 bool IsHtmlBlank(char byte) {
     return static_cast<unsigned char>(byte) <= 0x20;
 }
@@ -41,45 +65,100 @@ std::size_t AnchorStartTagEnd(std::string_view text, std::size_t offset, std::si
     return close + 1;
 }
 
-// The anchors that end at one "</a>" (or at the document's end): the first
-// one's content holds the others' start tags.
-DocumentEdit FillCluster(std::string_view text, const std::vector<BookmarkToFill*>& members,
-                         bool& leftOpen) {
-    const FoundBookmark& first = members.front()->at;
-    const bool closed = first.markerEnd > first.contentEnd;
-    std::string tail;  // the start tags taken out of the content, each closed
-    std::size_t next = 1;
-    for (std::size_t p = text.find('<', first.contentStart); p < first.contentEnd;
-         p = text.find('<', p + 1)) {
-        if (next < members.size() && members[next]->at.markerStart == p) {
-            const BookmarkToFill& member = *members[next++];
-            tail += text.substr(p, member.at.contentStart - p);
-            tail += member.content;
-            tail += kHtmlAnchorClosing;
-            p = member.at.contentStart - 1;
-            continue;
+// The anchors that end at one "</a>" (or at the document's end), filled
+// together: the first one's content holds the others' start tags.
+class ClusterFilling {
+  public:
+    ClusterFilling(std::string_view text, const std::vector<BookmarkToFill*>& members,
+                   const std::vector<HtmlTextRange>& markupFree)
+        : text_(text),
+          members_(members),
+          markupFree_(markupFree),
+          end_(members.front()->at.contentEnd) {}
+
+    DocumentEdit Edit(bool& leftOpen) {
+        const FoundBookmark& first = members_.front()->at;
+        const bool closed = first.markerEnd > first.contentEnd;
+        std::size_t kept = Fill(first.contentStart, members_.front()->content);
+        if (!moved_ && kept == end_) {
+            leftOpen = !closed;
+            // The content alone: handed over, not copied.
+            return DocumentEdit{first.contentStart, end_, std::move(replacement_)};
         }
-        const std::size_t tagEnd = AnchorStartTagEnd(text, p, first.contentEnd);
-        if (tagEnd == std::string_view::npos) continue;
-        tail += text.substr(p, tagEnd - p);
-        tail += kHtmlAnchorClosing;
-        p = tagEnd - 1;
+        // Readers end an anchor at the next "a" start tag: that tag and what
+        // follows it are theirs, outside it, and stay up to the next content
+        // to fill.
+        while (kept < end_) {
+            while (next_ < members_.size() && members_[next_]->at.markerStart < kept) ++next_;
+            const bool member = next_ < members_.size();
+            const std::size_t stop = member ? members_[next_]->at.contentStart : end_;
+            Close();
+            replacement_.append(text_.substr(kept, stop - kept));
+            open_ = true;
+            kept = member ? Fill(stop, members_[next_++]->content) : end_;
+        }
+        if (!closed) {
+            leftOpen = open_;
+            return DocumentEdit{first.contentStart, end_, std::move(replacement_)};
+        }
+        Close();
+        leftOpen = false;
+        return DocumentEdit{first.contentStart, first.markerEnd, std::move(replacement_)};
     }
-    if (tail.empty()) {
-        leftOpen = !closed;
-        return DocumentEdit{first.contentStart, first.contentEnd,
-                            std::move(members.front()->content)};
+
+  private:
+    // Appends the new content of the anchor whose content starts at `from`,
+    // and after it, each closed, what the replaced bytes held of anchor start
+    // tags (and the anchors filled there); returns where readers end the
+    // anchor (the next "a" start tag, or the "</a>").
+    std::size_t Fill(std::size_t from, std::string& content) {
+        const std::size_t to = NextAnchorStartTag(text_, from, end_, markupFree_);
+        // The first content is moved in (it may be as large as a description).
+        if (replacement_.empty()) {
+            replacement_ = std::move(content);
+        } else {
+            replacement_ += content;
+        }
+        open_ = true;
+        for (std::size_t p = text_.find('<', from); p < to; p = text_.find('<', p + 1)) {
+            if (next_ < members_.size() && members_[next_]->at.markerStart == p) {
+                const BookmarkToFill& member = *members_[next_++];
+                Close();
+                replacement_.append(text_.substr(p, member.at.contentStart - p));
+                replacement_ += member.content;
+                open_ = moved_ = true;
+                p = member.at.contentStart - 1;
+                continue;
+            }
+            const std::size_t tagEnd = AnchorStartTagEnd(text_, p, to);
+            if (tagEnd == std::string_view::npos) continue;
+            Close();
+            replacement_.append(text_.substr(p, tagEnd - p));
+            open_ = moved_ = true;
+            p = tagEnd - 1;
+        }
+        return to;
     }
-    std::string replacement = std::move(members.front()->content);
-    replacement += kHtmlAnchorClosing;
-    replacement += tail;
-    leftOpen = false;
-    return DocumentEdit{first.contentStart, first.markerEnd, std::move(replacement)};
-}
+
+    void Close() {
+        if (open_) replacement_ += kHtmlAnchorClosing;
+        open_ = false;
+    }
+
+    std::string_view text_;
+    const std::vector<BookmarkToFill*>& members_;
+    const std::vector<HtmlTextRange>& markupFree_;
+    std::size_t end_;
+    std::size_t next_ = 1;
+    std::string replacement_;
+    bool open_ = false;   // the last anchor written waits for its "</a>"
+    bool moved_ = false;  // anchor start tags were taken out of a content
+};
 
 }  // namespace
 
-HtmlFilling FillHtmlAnchors(std::string_view document, std::vector<BookmarkToFill> anchors) {
+HtmlFilling FillHtmlAnchors(std::string_view document, std::vector<BookmarkToFill> anchors,
+                            const std::vector<HtmlTextRange>& markupFree) {
     std::sort(anchors.begin(), anchors.end(), [](const BookmarkToFill& a, const BookmarkToFill& b) {
         return a.at.markerStart < b.at.markerStart;
     });
@@ -88,7 +167,8 @@ HtmlFilling FillHtmlAnchors(std::string_view document, std::vector<BookmarkToFil
     std::vector<BookmarkToFill*> cluster;
     const auto flush = [&] {
         if (cluster.empty()) return;
-        filling.edits.push_back(FillCluster(document, cluster, filling.endsInOpenAnchor));
+        filling.edits.push_back(
+            ClusterFilling(document, cluster, markupFree).Edit(filling.endsInOpenAnchor));
         cluster.clear();
     };
     for (BookmarkToFill& a : anchors) {

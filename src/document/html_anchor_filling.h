@@ -1,21 +1,21 @@
 #pragma once
-// Filling HTML anchors without losing anchor start tags.
+// Filling HTML anchors without losing what readers see outside them.
 //
-// An anchor's content runs to the next "</a>", so it may hold the start tags
-// of other anchors (anchors that the document leaves open until that same
-// "</a>"). Replacing the content would delete them. So the anchors that end
-// at one "</a>" are filled together: the first one gets its new content and
-// the "</a>", and every anchor start tag inside its content ('<a name=...>',
-// of any name, in any letter case) follows, each with its own new content (when it is filled
-// too) and its own "</a>", in document order.
+// An anchor's content runs to the next "</a>", but readers end the anchor at
+// the first "a" start tag before that (of any anchor or link: an "a" start
+// tag closes the "a" element open before it). So an anchor's content is
+// replaced up to that start tag and closed by a "</a>", and what follows it
+// stays as it was: the anchors and links there with their text, and the
+// "</a>". The anchors that end at one "</a>" are filled together, each up to
+// the next "a" start tag after it.
 //
-// An anchor that no "</a>" follows keeps running to the document's end; it is
-// closed after its content only when something follows it (start tags taken
-// out of its content; the GENERAL_PROPERTIES block is closed by the caller).
+// An anchor that no "</a>" follows keeps running to the document's end (the
+// caller closes it before the GENERAL_PROPERTIES block).
 #include <string_view>
 #include <vector>
 
 #include "document/filled_bookmark.h"
+#include "document/html_markup.h"
 
 namespace rendalix::document {
 
@@ -25,6 +25,8 @@ struct HtmlFilling {
     bool endsInOpenAnchor = false;
 };
 
-HtmlFilling FillHtmlAnchors(std::string_view document, std::vector<BookmarkToFill> anchors);
+// `markupFree`: where readers see no markup (HtmlMarkupFreeRanges).
+HtmlFilling FillHtmlAnchors(std::string_view document, std::vector<BookmarkToFill> anchors,
+                            const std::vector<HtmlTextRange>& markupFree);
 
 }  // namespace rendalix::document

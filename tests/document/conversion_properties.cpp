@@ -246,7 +246,8 @@ struct Described {
     std::string content;      // escaped
     std::string rawContent;
     bool seenByReaders;
-    // RTF: as many "}" without partner in the content as "{".
+    // RTF: as many "}" without partner in the content as "{"; HTML: no "a"
+    // start tag in the content.
     bool contentNeutral = true;
     std::size_t at = 0;  // where the start marker begins
 };
@@ -303,6 +304,8 @@ std::vector<Described> DescribedBookmarks(std::string_view d, DocumentKind kind,
                             : std::vector<std::pair<std::size_t, std::size_t>>();
     std::map<std::string, Described> byName;  // HTML: by upper-cased name, the later key wins
     const std::string roles = kind == DocumentKind::Rtf ? RtfByteRoles(d) : std::string();
+    const std::vector<reader::HtmlToken> tokens =
+        kind == DocumentKind::Html ? reader::TokenizeHtml(d) : std::vector<reader::HtmlToken>();
     for (const auto& [key, lines] : map) {
         const std::optional<std::string> name = reference::NarrowName(key);
         if (!name || kind == DocumentKind::Other) continue;
@@ -338,6 +341,11 @@ std::vector<Described> DescribedBookmarks(std::string_view d, DocumentKind kind,
             b.endMarker = end < d.size() ? "</a>" : "";
             b.seenByReaders = name->find_first_of("<>") == std::string::npos &&
                               !TouchesHiddenStretch(hidden, tag, std::min(d.size(), end + 4));
+            // An "a" start tag in the content ends the anchor for readers.
+            b.contentNeutral = std::none_of(tokens.begin(), tokens.end(), [&](const auto& t) {
+                return t.kind == reader::HtmlToken::Kind::StartTag && t.name == "a" &&
+                       t.start >= start && t.start < end;
+            });
             for (char& c : b.name) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
         }
         byName[b.name] = b;

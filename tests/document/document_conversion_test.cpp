@@ -252,10 +252,9 @@ TEST(DocumentConversion, KeepsTheDocumentWhole) {
          "<a name=\"A\">[&lt;/a>;&lt;A href=x>;&lt;!--;&lt;script>;&lt;TITLE>;<b>x</b> & "
          "y;x&lt;br;]</a>" +
              HtmlBlock("&lt;a") + "</body>"},
-        {"HTML: an anchor start tag in the content follows the anchor, closed", DocumentKind::Html,
-         "<a name=\"A\">a<A NAME=\"x\">b<a name=\"B\">c</a></body>", ab, u"",
-         "<a name=\"A\">[1;]</a><A NAME=\"x\"></a><a name=\"B\">[2;]</a>" + HtmlBlock("") +
-             "</body>"},
+        {"HTML: an anchor start tag in the content ends it for readers: what follows stays",
+         DocumentKind::Html, "<a name=\"A\">a<A NAME=\"x\">b<a name=\"B\">c</a></body>", ab, u"",
+         "<a name=\"A\">[1;]</a><A NAME=\"x\">b<a name=\"B\">[2;]</a>" + HtmlBlock("") + "</body>"},
         {"HTML: an anchor without </a> is closed before the block after it", DocumentKind::Html,
          "<a name=\"A\">old", a, u"g", "<a name=\"A\">[1;]</a>" + HtmlBlock("g")},
         {"HTML: an anchor without </a> after the block stays open", DocumentKind::Html,
@@ -340,6 +339,11 @@ TEST(DocumentConversion, ChangesNothingOutsideTheBookmarksForAReader) {
          "<img alt='>x<!--'>" + tAnchor + "-->" + HtmlBlock("")},
         {"HTML: a </a> in a comment doesn't end the anchor", DocumentKind::Html,
          "<a name=\"T\">y<!--</a>--></a>z", t, u"", tAnchor + "z" + HtmlBlock("")},
+        // An "a" start tag ends the anchor open before it.
+        {"HTML: a link in an anchor's content ends the anchor: the link and its text stay",
+         DocumentKind::Html, "<p><a name=\"T\">a <a href=\"x.html\">link</a> after</p>", t, u"",
+         "<p>" + tAnchor + "<a href=\"x.html\">link</a> after</p>" + HtmlBlock("")},
+
         {"HTML: a </body> in a comment is not the page's",
          DocumentKind::Html,
          "<p>x<!-- </body> --></p></body>",

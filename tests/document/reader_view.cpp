@@ -167,7 +167,8 @@ std::string HtmlOutside(std::string_view page, const std::vector<HtmlToken>& tok
 }
 
 // The first anchor of each name, from its start tag to the "</a>" after it
-// (or the end).
+// (or the end), or to just before the next "a" start tag, which closes it
+// for a browser.
 std::vector<Stretch> HtmlFilled(std::string_view page, const std::vector<HtmlToken>& tokens,
                                 const std::set<std::string>& names, std::optional<Stretch>& block) {
     std::vector<Stretch> stretches;
@@ -178,11 +179,14 @@ std::vector<Stretch> HtmlFilled(std::string_view page, const std::vector<HtmlTok
         const std::string_view raw = page.substr(t.start, t.end - t.start);
         if (!IsSearchedAnchorTag(raw)) continue;
         std::size_t end = i + 1;
-        while (end < tokens.size() &&
-               !(tokens[end].kind == HtmlToken::Kind::EndTag && tokens[end].name == "a")) {
-            ++end;
-        }
-        const Stretch stretch{i, std::min(end, tokens.size() - 1)};
+        const auto isAnchorTag = [&](const HtmlToken& token) {
+            return token.name == "a" && (token.kind == HtmlToken::Kind::StartTag ||
+                                         token.kind == HtmlToken::Kind::EndTag);
+        };
+        while (end < tokens.size() && !isAnchorTag(tokens[end])) ++end;
+        const bool closedByStartTag =
+            end < tokens.size() && tokens[end].kind == HtmlToken::Kind::StartTag;
+        const Stretch stretch{i, closedByStartTag ? end - 1 : std::min(end, tokens.size() - 1)};
         if (t.nameAttribute == "GENERAL_PROPERTIES") block = stretch;
         if (!seen.insert(t.nameAttribute).second) continue;
         if (names.count(t.nameAttribute) != 0) stretches.push_back(stretch);

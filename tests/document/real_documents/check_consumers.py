@@ -89,7 +89,9 @@ def rtf_bookmarks(data):
     return sorted(set(re.findall(rb"\{\\\*\\bkmkstart ([A-Za-z0-9_]+)\}", data)))
 
 
-RTF_MARKER_GROUP = re.compile(rb"\{\\\*\\bkmk(start|end) ([^{}]*)\}")
+# Marker groups with "\*" and without it: doxygen writes them without, and
+# readers take those for bookmarks too (the converter doesn't fill them).
+RTF_MARKER_GROUP = re.compile(rb"\{(?:\\\*)?\\bkmk(start|end) ([^{}]*)\}")
 
 
 def rtf_marker_groups(data):
@@ -308,7 +310,8 @@ def html_events(path):
     events = []
 
     def walk(element):
-        name = element.get("name") if element.tag == "a" else None
+        # An anchor is named by its name or, as doxygen writes them, its id.
+        name = (element.get("name") or element.get("id")) if element.tag == "a" else None
         if name is not None:
             events.append(("start", name))
         if isinstance(element.tag, str) and element.text:
@@ -399,11 +402,13 @@ def main(argv):
                                     "bookmark", rtf_unpaired_names(original_bytes),
                                     {n.decode("latin-1") for _, n in rtf_marker_groups(original_bytes)})
                 else:
-                    check_described(html_events(document), html_events(result), names,
+                    original = html_events(document)
+                    check_described(original, html_events(result), names,
                                     shown_content(lines), "anchor")
-                print("ok   %s: %d %s filled, %s" %
-                      (base, len(names), "bookmarks" if kind == "rtf" else "anchors",
-                       "read by LibreOffice" if kind == "rtf" else "read by html5lib"))
+                seen = len({name for event, name in original if event == "start"})
+                print("ok   %s: %d of the %d %s that %s sees filled" %
+                      (base, len(names), seen, "bookmarks" if kind == "rtf" else "anchors",
+                       "LibreOffice" if kind == "rtf" else "html5lib"))
             except Failure as failure:
                 print("FAIL %s: %s" % (base, failure))
                 failures += 1
