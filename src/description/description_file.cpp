@@ -84,15 +84,17 @@ std::u16string_view HeaderName(std::u16string_view trimmedLine) {
     return TrimBlanks(name);
 }
 
-// Orders names as the profile reader compares them, ignoring case.
+// Orders names by length, then as the profile reader compares them,
+// ignoring case: names equal but for case come together, and most pairs are
+// told apart by their lengths alone.
 int CompareFolded(std::u16string_view a, std::u16string_view b) {
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    for (std::size_t i = 0; i < a.size(); ++i) {
         const char16_t x = FoldCase(a[i]);
         const char16_t y = FoldCase(b[i]);
         if (x != y) return x < y ? -1 : 1;
     }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    return 0;
 }
 
 // A delivered line's key: the text before its "=", or the whole bare line

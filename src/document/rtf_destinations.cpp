@@ -307,10 +307,37 @@ constexpr std::array<std::string_view, 294> kDestinations = {
 
 static_assert(std::is_sorted(kDestinations.begin(), kDestinations.end()));
 
+// Where the words of each first letter a to z stand in the list: a search
+// then compares a few words, not a few across the whole list (inserted
+// text full of paths asks for every backslash).
+struct WordRange {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+constexpr std::array<WordRange, 26> RangesByFirstLetter() {
+    std::array<WordRange, 26> ranges{};
+    for (std::size_t i = kDestinations.size(); i-- > 0;) {
+        WordRange& range = ranges[static_cast<std::size_t>(kDestinations[i].front() - 'a')];
+        if (range.end == 0) range.end = i + 1;
+        range.begin = i;
+    }
+    return ranges;
+}
+
+constexpr std::array<WordRange, 26> kRangesByFirstLetter = RangesByFirstLetter();
+
+static_assert(std::all_of(kDestinations.begin(), kDestinations.end(), [](std::string_view word) {
+    return word.front() >= 'a' && word.front() <= 'z';
+}));
+
 }  // namespace
 
 bool IsRtfDestinationWord(std::string_view letters) {
-    return std::binary_search(kDestinations.begin(), kDestinations.end(), letters);
+    if (letters.empty() || letters.front() < 'a' || letters.front() > 'z') return false;
+    const WordRange range = kRangesByFirstLetter[static_cast<std::size_t>(letters.front() - 'a')];
+    return std::binary_search(kDestinations.begin() + range.begin,
+                              kDestinations.begin() + range.end, letters);
 }
 
 }  // namespace rendalix::document
