@@ -84,9 +84,15 @@ std::u16string_view HeaderName(std::u16string_view trimmedLine) {
     return TrimBlanks(name);
 }
 
+// FNV-1a over the folded code units.
+std::size_t FoldedHash(std::u16string_view name) {
+    std::size_t hash = 14695981039346656037ull;
+    for (const char16_t c : name) hash = (hash ^ FoldCase(c)) * 1099511628211ull;
+    return hash;
+}
+
 // Orders names by length, then as the profile reader compares them,
-// ignoring case: names equal but for case come together, and most pairs are
-// told apart by their lengths alone.
+// ignoring case: names equal but for case come together.
 int CompareFolded(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -168,8 +174,9 @@ DescriptionFile DescriptionFile::FromOwnedText(std::u16string text, std::u16stri
 // where the kept text now ends.
 std::size_t DescriptionFile::KeepSection(std::u16string& text, std::size_t kept,
                                          std::u16string_view name) {
+    const std::size_t hash = FoldedHash(name);  // before the move overwrites it
     std::char_traits<char16_t>::move(text.data() + kept, name.data(), name.size());
-    sections_.push_back(Section{TextSpan{kept, name.size()}, lines_.size(), 0});
+    sections_.push_back(Section{TextSpan{kept, name.size()}, hash, lines_.size(), 0});
     return kept + name.size();
 }
 
@@ -177,9 +184,19 @@ void DescriptionFile::IndexSectionNames() {
     byName_.resize(sections_.size());
     for (std::size_t i = 0; i < byName_.size(); ++i) byName_[i] = i;
     std::sort(byName_.begin(), byName_.end(), [&](std::size_t a, std::size_t b) {
+        if (sections_[a].nameHash != sections_[b].nameHash) {
+            return sections_[a].nameHash < sections_[b].nameHash;
+        }
         const int order = CompareFolded(NameOf(a), NameOf(b));
         return order != 0 ? order < 0 : a < b;
     });
+}
+
+bool DescriptionFile::SectionBefore(std::size_t section, std::size_t hash,
+                                    std::u16string_view name) const {
+    const std::size_t sectionHash = sections_[section].nameHash;
+    if (sectionHash != hash) return sectionHash < hash;
+    return CompareFolded(NameOf(section), name) < 0;
 }
 
 // "key = value" is kept as "key=value"; a line without "=" as it stands.
@@ -211,10 +228,14 @@ std::u16string_view DescriptionFile::TextAt(TextSpan span) const {
 }
 
 const DescriptionFile::Section* DescriptionFile::FindSection(std::u16string_view name) const {
+    const std::size_t hash = FoldedHash(name);
     const auto first = std::partition_point(byName_.begin(), byName_.end(), [&](std::size_t i) {
-        return CompareFolded(NameOf(i), name) < 0;
+        return SectionBefore(i, hash, name);
     });
-    if (first == byName_.end() || CompareFolded(NameOf(*first), name) != 0) return nullptr;
+    if (first == byName_.end() || sections_[*first].nameHash != hash ||
+        CompareFolded(NameOf(*first), name) != 0) {
+        return nullptr;
+    }
     return &sections_[*first];
 }
 

@@ -63,6 +63,7 @@ class DescriptionFile {
     // at the first "=") or, for a line without "=", the bare text.
     struct Section {
         TextSpan name;
+        std::size_t nameHash = 0;  // of the name with its case folded
         // Its lines are lines_[firstLine, firstLine + lineCount): sections
         // follow each other, so all lines live in one vector.
         std::size_t firstLine = 0;
@@ -77,6 +78,8 @@ class DescriptionFile {
     std::size_t KeepSection(std::u16string& text, std::size_t kept, std::u16string_view name);
     std::size_t KeepLine(std::u16string& text, std::size_t kept, std::u16string_view trimmedLine);
     void IndexSectionNames();
+    // Whether the section comes before a name of that hash in byName_'s order.
+    bool SectionBefore(std::size_t section, std::size_t hash, std::u16string_view name) const;
 
     std::u16string path_;
     std::optional<platform::FileIdentity> identity_;
@@ -84,9 +87,10 @@ class DescriptionFile {
     std::vector<Section> sections_;  // in file order, duplicates included
     std::vector<TextSpan> lines_;    // of all sections, in file order
     std::u16string text_;            // section names and lines
-    // The sections' numbers ordered by name, ignoring case, and by number
-    // within one name: a look-up needs no folded copy of any name, and the
-    // first of equal names is the file's first section of that name.
+    // The sections' numbers ordered by the hash of their folded names, then
+    // by name ignoring case, then by number: a look-up needs no folded copy
+    // of any name, mostly compares hashes only, and finds the file's first
+    // section of a name first.
     std::vector<std::size_t> byName_;
 };
 
