@@ -43,15 +43,19 @@ std::size_t AnchorStartTagEnd(std::string_view text, std::size_t offset, std::si
 // The anchors that end at one "</a>" (or at the document's end): the first
 // one's content holds the others' start tags.
 DocumentEdit FillCluster(std::string_view text, const std::vector<const BookmarkToFill*>& members,
-                         bool& leftOpen) {
+                         bool& leftOpen, MovedOutOfContents* moved) {
     const FoundBookmark& first = members.front()->at;
     const bool closed = first.markerEnd > first.contentEnd;
     std::string tail;  // the start tags taken out of the content, each closed
+    const auto noteMoved = [&](std::string_view startTag) {
+        if (moved != nullptr) moved->pieces.emplace_back(startTag);
+    };
     std::size_t next = 1;
     for (std::size_t p = text.find('<', first.contentStart); p < first.contentEnd;
          p = text.find('<', p + 1)) {
         if (next < members.size() && members[next]->at.markerStart == p) {
             const BookmarkToFill& member = *members[next++];
+            noteMoved(text.substr(p, member.at.contentStart - p));
             tail += text.substr(p, member.at.contentStart - p);
             tail += member.content;
             tail += kHtmlAnchorClosing;
@@ -60,6 +64,7 @@ DocumentEdit FillCluster(std::string_view text, const std::vector<const Bookmark
         }
         const std::size_t tagEnd = AnchorStartTagEnd(text, p, first.contentEnd);
         if (tagEnd == std::string_view::npos) continue;
+        noteMoved(text.substr(p, tagEnd - p));
         tail += text.substr(p, tagEnd - p);
         tail += kHtmlAnchorClosing;
         p = tagEnd - 1;
@@ -77,7 +82,8 @@ DocumentEdit FillCluster(std::string_view text, const std::vector<const Bookmark
 
 }  // namespace
 
-HtmlFilling FillHtmlAnchors(std::string_view document, std::vector<BookmarkToFill> anchors) {
+HtmlFilling FillHtmlAnchors(std::string_view document, std::vector<BookmarkToFill> anchors,
+                            std::vector<MovedOutOfContents>* moved) {
     std::sort(anchors.begin(), anchors.end(), [](const BookmarkToFill& a, const BookmarkToFill& b) {
         return a.at.markerStart < b.at.markerStart;
     });
@@ -85,7 +91,13 @@ HtmlFilling FillHtmlAnchors(std::string_view document, std::vector<BookmarkToFil
     std::vector<const BookmarkToFill*> cluster;
     const auto flush = [&] {
         if (cluster.empty()) return;
-        filling.edits.push_back(FillCluster(document, cluster, filling.endsInOpenAnchor));
+        MovedOutOfContents note;
+        filling.edits.push_back(FillCluster(document, cluster, filling.endsInOpenAnchor,
+                                            moved != nullptr ? &note : nullptr));
+        if (!note.pieces.empty()) {
+            for (const BookmarkToFill* member : cluster) note.entries.push_back(member->entry);
+            moved->push_back(std::move(note));
+        }
         cluster.clear();
     };
     for (const BookmarkToFill& a : anchors) {

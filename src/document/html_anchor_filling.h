@@ -25,6 +25,9 @@ struct HtmlFilling {
     bool endsInOpenAnchor = false;
 };
 
-HtmlFilling FillHtmlAnchors(std::string_view document, std::vector<BookmarkToFill> anchors);
+// With `moved`, the start tags each cluster took out of its first content
+// are added to it.
+HtmlFilling FillHtmlAnchors(std::string_view document, std::vector<BookmarkToFill> anchors,
+                            std::vector<MovedOutOfContents>* moved = nullptr);
 
 }  // namespace rendalix::document

@@ -1,0 +1,67 @@
+#include "document/document_bookmarks.h"
+
+#include <unordered_set>
+
+#include "document/html_anchor_scanner.h"
+#include "document/rtf_bookmark_filling.h"
+
+namespace rendalix::document {
+
+namespace {
+
+class UniqueNames {
+  public:
+    void Add(std::string_view name) {
+        if (seen_.insert(std::string(name)).second) names_.emplace_back(name);
+    }
+    std::vector<std::string> Take() { return std::move(names_); }
+
+  private:
+    std::unordered_set<std::string> seen_;
+    std::vector<std::string> names_;
+};
+
+std::vector<std::string> RtfBookmarkNames(std::string_view document) {
+    UniqueNames names;
+    RtfBookmarkGroup group;
+    for (std::size_t open = document.find('{'); open != std::string_view::npos;
+         open = document.find('{', open + 1)) {
+        if (ReadRtfBookmarkGroup(document, open, document.size(), group) && group.isStart) {
+            names.Add(group.name);
+        }
+    }
+    return names.Take();
+}
+
+std::vector<std::string> HtmlAnchorNames(std::string_view document,
+                                         const std::vector<HtmlTextRange>& markupFree) {
+    UniqueNames names;
+    std::size_t nextRange = 0;
+    for (std::size_t at = document.find(kHtmlNameAttribute); at != std::string_view::npos;
+         at = document.find(kHtmlNameAttribute, at + 1)) {
+        const std::size_t valueStart = at + kHtmlNameAttribute.size();
+        const std::size_t valueEnd = document.find('"', valueStart);
+        if (valueEnd == std::string_view::npos) break;
+        if (InMarkupFreeRange(markupFree, at, nextRange)) continue;
+        if (!CheckAnchorOpening(document, at).passes) continue;
+        names.Add(document.substr(valueStart, valueEnd - valueStart));
+    }
+    return names.Take();
+}
+
+}  // namespace
+
+std::vector<std::string> DocumentBookmarkNames(std::string_view document, DocumentKind kind,
+                                               const std::vector<HtmlTextRange>& markupFree) {
+    switch (kind) {
+        case DocumentKind::Rtf:
+            return RtfBookmarkNames(document);
+        case DocumentKind::Html:
+            return HtmlAnchorNames(document, markupFree);
+        case DocumentKind::Other:
+            break;
+    }
+    return {};
+}
+
+}  // namespace rendalix::document
