@@ -89,8 +89,7 @@ void ConvertOneTemplate(ConversionHost& host, platform::FileContext& files, std:
     host.RepaintLog();
     CountOutcome(host, result.outcome);
     // Skipped and failed templates get their static files too.
-    CopyStaticFiles(files, run.resultFolder, description,
-                    facts ? &facts->staticFiles : nullptr);
+    CopyStaticFiles(files, run.resultFolder, description, facts ? &facts->staticFiles : nullptr);
     if (!facts) return;
     facts->displayName = displayName;
     facts->descriptionPath = descriptionPath;

@@ -71,7 +71,7 @@ std::vector<std::u16string> StaticFileSources(platform::FileContext& files,
 
 // Why a copy failed, asked only when a report wants to know.
 static StaticFileOutcome FailedCopyOutcome(platform::FileContext& files, std::u16string_view source,
-                                    std::u16string_view target) {
+                                           std::u16string_view target) {
     if (!files.PathExists(source)) return StaticFileOutcome::Missing;
     if (files.PathExists(target)) return StaticFileOutcome::AlreadyPresent;
     return StaticFileOutcome::NotCopied;

@@ -127,7 +127,7 @@ void NoteEntries(DocumentKind kind, const Wanted& wanted, const std::vector<bool
             }
             continue;
         }
-        const UnfilledReason reason = notGroups[e]  ? UnfilledReason::MarkersNotGroups
+        const UnfilledReason reason = notGroups[e] ? UnfilledReason::MarkersNotGroups
                                       : located[e] ? UnfilledReason::FilledByAnotherEntry
                                                    : UnfilledReason::NotInDocument;
         facts.unfilled.push_back(UnfilledEntry{*entry.key, reason});

@@ -42,7 +42,7 @@ struct MovedOut {
 struct DocumentFacts {
     std::u16string documentPath;  // as resolved; empty when no document was looked for
     std::optional<DocumentKind> kind;
-    std::u16string resultPath;  // empty when the conversion didn't get that far
+    std::u16string resultPath;             // empty when the conversion didn't get that far
     std::vector<std::u16string> filled;    // map keys, in map order
     std::vector<UnfilledEntry> unfilled;   // in map order
     std::vector<std::string> undescribed;  // the document's bookmark names no entry fills

@@ -10,7 +10,7 @@ namespace rendalix::document {
 
 struct BookmarkToFill {
     FoundBookmark at;
-    std::string content;  // the new content, already escaped for the document
+    std::string content;    // the new content, already escaped for the document
     std::size_t entry = 0;  // which entry of the caller's list it fills
 };
 
