@@ -113,7 +113,7 @@ std::vector<BookmarkToFill> FoundHtmlAnchors(std::string_view document, const Wa
 // What the entries did: filled, or why not, and the escapes in what they
 // inserted. `found` are the bookmarks that are filled.
 void NoteEntries(DocumentKind kind, const Wanted& wanted, const std::vector<bool>& located,
-                 const std::vector<BookmarkToFill>& found, std::vector<bool> notGroups,
+                 const std::vector<BookmarkToFill>& found, const std::vector<bool>& notGroups,
                  DocumentFacts& facts) {
     std::vector<const BookmarkToFill*> filledBy(wanted.entries.size(), nullptr);
     for (const BookmarkToFill& b : found) filledBy[b.entry] = &b;
@@ -193,9 +193,13 @@ FilledBookmarks FillBookmarkContents(std::string_view document, DocumentKind kin
         return filled;
     }
 
+    // Only a report asks which entries were found and why others were not.
     std::vector<bool> located;
-    std::vector<bool> notGroups(wanted.entries.size(), false);
-    if (facts != nullptr) located.assign(wanted.entries.size(), false);
+    std::vector<bool> notGroups;
+    if (facts != nullptr) {
+        located.assign(wanted.entries.size(), false);
+        notGroups.assign(wanted.entries.size(), false);
+    }
     std::vector<bool>* const locating = facts != nullptr ? &located : nullptr;
     std::vector<MovedOutOfContents> moved;
     std::vector<MovedOutOfContents>* const moving = facts != nullptr ? &moved : nullptr;
