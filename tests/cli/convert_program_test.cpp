@@ -296,7 +296,14 @@ TEST_F(ConvertProgramTest, HelpAndVersion) {
         Run({"in", "--help"}, {.workingFolder = {}, .environment = {{"XDG_DATA_HOME", "/data"}}});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.err, "");
-    EXPECT_TRUE(help.out.starts_with("Usage: rendalix-convert [-o DIR | --output DIR] PATH...\n"))
+    EXPECT_TRUE(help.out.starts_with(
+        "Usage: rendalix-convert [-o DIR | --output DIR] [--report FILE] PATH...\n"))
+        << help.out;
+    EXPECT_NE(
+        help.out.find("      --report FILE write a JSON report of the run into FILE; with\n"
+                      "                    --report - it goes to standard output and the log\n"
+                      "                    to standard error\n"),
+        std::string::npos)
         << help.out;
 #ifndef _WIN32
     EXPECT_NE(help.out.find("  -o, --output DIR  the result folder; default:\n"
