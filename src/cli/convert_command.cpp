@@ -100,12 +100,15 @@ int CheckLogPrinted(std::ostream& out, std::ostream& err, int exitCode,
 }
 
 // Whether the staged report would take the place of a file the run read or
-// wrote: the same file, or the same name in another letter case.
+// wrote: the same name in another letter case, or the same file under
+// another spelling of its path. Replacing a name leaves other names of the
+// same file (hard links) as they are, so only a file of the same name can be
+// the one replaced.
 bool WouldReplaceAFileOfTheRun(platform::FileContext& files, const platform::StagedWrite& staged,
                                std::u16string_view reportPath, const RunReport& report) {
     const std::u16string reportName = platform::WithForwardSlashes(reportPath);
     const std::optional<platform::FileIdentity> target = staged.TargetIdentity();
-    for (const std::u16string& path : report.FilesOfTheRun()) {
+    for (const std::u16string& path : report.FilesNamedLikeTheReport()) {
         if (platform::EqualIgnoringAsciiCase(reportName, platform::WithForwardSlashes(path)))
             return true;
         if (target && files.IdentifyFile(path) == target) return true;
@@ -161,7 +164,8 @@ int Convert(const CommandLine& commandLine, std::ostream& out, std::ostream& err
     CliHost host(std::move(collected.templates), resultFolder, log);
     std::optional<RunReport> report;
     conversion::RunOptions runOptions = options.run;
-    if (commandLine.report) runOptions.observer = &report.emplace(resultFolder);
+    if (commandLine.report)
+        runOptions.observer = &report.emplace(resultFolder, *commandLine.report);
     const conversion::RunStatus status = conversion::RunConversion(host, runOptions);
     host.FinishOutput();
     const bool failed = status == conversion::RunStatus::FolderNotCreated || host.m_nErrors > 0 ||

@@ -87,32 +87,49 @@ const char* StaticOutcomeName(StaticFileOutcome outcome) {
     return "not-copied";
 }
 
+// The section that describes a bookmark name: its picture section, or the
+// bookmark section of that name.
 std::string SectionOf(const conversion::TemplateFacts& facts, const std::u16string& key) {
-    const auto section = facts.sections.find(key);
-    return Utf8(section != facts.sections.end() ? section->second : key);
+    const auto picture = facts.pictures.find(key);
+    if (picture == facts.pictures.end()) return Utf8(key);
+    return "Picture" + std::to_string(picture->second);
+}
+
+// An object built member by member: constructing one from an initializer
+// list copies every member once more.
+ordered_json NamedBookmark(const conversion::TemplateFacts& facts, const std::u16string& key) {
+    ordered_json item = ordered_json::object();
+    item["name"] = Utf8(key);
+    item["section"] = SectionOf(facts, key);
+    return item;
 }
 
 ordered_json Bookmarks(const conversion::TemplateFacts& facts) {
     const document::DocumentFacts& document = facts.document;
     ordered_json filled = ordered_json::array();
-    for (const std::u16string& key : document.filled) {
-        filled.push_back({{"name", Utf8(key)}, {"section", SectionOf(facts, key)}});
-    }
+    for (const std::u16string& key : document.filled) filled.push_back(NamedBookmark(facts, key));
     ordered_json unfilled = ordered_json::array();
     for (const document::UnfilledEntry& entry : document.unfilled) {
-        unfilled.push_back({{"name", Utf8(entry.key)},
-                            {"section", SectionOf(facts, entry.key)},
-                            {"reason", ReasonName(entry.reason)}});
+        ordered_json item = NamedBookmark(facts, entry.key);
+        item["reason"] = ReasonName(entry.reason);
+        unfilled.push_back(std::move(item));
     }
     ordered_json undescribed = ordered_json::array();
     for (const std::string& name : document.undescribed) undescribed.push_back(DocumentText(name));
-    return {{"filled", filled}, {"unfilled", unfilled}, {"undescribed", undescribed}};
+    ordered_json bookmarks = ordered_json::object();
+    bookmarks["filled"] = std::move(filled);
+    bookmarks["unfilled"] = std::move(unfilled);
+    bookmarks["undescribed"] = std::move(undescribed);
+    return bookmarks;
 }
 
 ordered_json StaticFiles(const conversion::TemplateFacts& facts) {
     ordered_json files = ordered_json::array();
     for (const conversion::StaticFileFact& file : facts.staticFiles) {
-        files.push_back({{"name", Utf8(file.name)}, {"outcome", StaticOutcomeName(file.outcome)}});
+        ordered_json item = ordered_json::object();
+        item["name"] = Utf8(file.name);
+        item["outcome"] = StaticOutcomeName(file.outcome);
+        files.push_back(std::move(item));
     }
     return files;
 }
@@ -139,6 +156,12 @@ ordered_json MovedOut(const document::DocumentFacts& document) {
     return moved;
 }
 
+// The last part of a path, either separator.
+std::u16string_view FileNameOf(std::u16string_view path) {
+    const std::size_t separator = platform::FindLastSeparator(path);
+    return separator == std::u16string_view::npos ? path : path.substr(separator + 1);
+}
+
 // The description's folder, ending with its separator; "" for a bare name.
 std::u16string FolderOf(std::u16string_view path) {
     const std::size_t separator = platform::FindLastSeparator(path);
@@ -148,52 +171,65 @@ std::u16string FolderOf(std::u16string_view path) {
 
 }  // namespace
 
-RunReport::RunReport(std::u16string resultFolder) : resultFolder_(std::move(resultFolder)) {
+RunReport::RunReport(std::u16string resultFolder, std::u16string_view reportPath)
+    : resultFolder_(std::move(resultFolder)), reportFileName_(FileNameOf(reportPath)) {
     if (!resultFolder_.empty() && !platform::IsPathSeparator(resultFolder_.back())) {
         resultFolder_ += platform::kPathSeparator;
     }
 }
 
-void RunReport::TemplateDone(const conversion::TemplateFacts& facts) {
-    const bool converted = facts.outcome == TemplateOutcome::Converted;
-    templates_.push_back({
-        {"name", Utf8(facts.displayName)},
-        {"description", Utf8(facts.descriptionPath)},
-        {"outcome", OutcomeName(facts.outcome)},
-        {"reason", Utf8(facts.reason)},
-        {"document", PathOrNull(facts.document.documentPath)},
-        {"kind", KindName(facts.document.kind)},
-        {"result", converted ? PathOrNull(facts.document.resultPath) : ordered_json(nullptr)},
-        {"bookmarks", Bookmarks(facts)},
-        {"staticFiles", StaticFiles(facts)},
-        {"escapes", Escapes(facts.document)},
-        {"movedOut", MovedOut(facts.document)},
-    });
+void RunReport::NoteFile(std::u16string path) {
+    if (platform::EqualIgnoringAsciiCase(FileNameOf(path), reportFileName_)) {
+        files_.push_back(std::move(path));
+    }
+}
 
-    files_.push_back(facts.descriptionPath);
-    if (!facts.document.documentPath.empty()) files_.push_back(facts.document.documentPath);
-    if (!facts.document.resultPath.empty()) files_.push_back(facts.document.resultPath);
+void RunReport::TemplateDone(const conversion::TemplateFacts& facts) {
+    const document::DocumentFacts& document = facts.document;
+    const bool converted = facts.outcome == TemplateOutcome::Converted;
+    ordered_json object = ordered_json::object();
+    object["name"] = Utf8(facts.displayName);
+    object["description"] = Utf8(facts.descriptionPath);
+    object["outcome"] = OutcomeName(facts.outcome);
+    object["reason"] = Utf8(facts.reason);
+    object["document"] = PathOrNull(document.documentPath);
+    object["kind"] = KindName(document.kind);
+    object["result"] = converted ? PathOrNull(document.resultPath) : ordered_json(nullptr);
+    object["bookmarks"] = Bookmarks(facts);
+    object["staticFiles"] = StaticFiles(facts);
+    object["escapes"] = Escapes(document);
+    object["movedOut"] = MovedOut(document);
+    // Every string is UTF-8 by now; a stray byte still must not end the run.
+    templates_ += object.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+    templates_ += ",\n";
+
+    NoteFile(facts.descriptionPath);
+    if (!document.documentPath.empty()) NoteFile(document.documentPath);
+    if (!document.resultPath.empty()) NoteFile(document.resultPath);
     const std::u16string sourceFolder = FolderOf(facts.descriptionPath);
     for (const conversion::StaticFileFact& file : facts.staticFiles) {
-        files_.push_back(sourceFolder + file.name);
-        files_.push_back(resultFolder_ + file.name);
+        NoteFile(sourceFolder + file.name);
+        NoteFile(resultFolder_ + file.name);
     }
 }
 
 std::string RunReport::Text(conversion::RunStatus status,
                             const conversion::ConversionHost& counts) const {
-    const bool created = status != conversion::RunStatus::FolderNotCreated;
-    const ordered_json report = {
+    const ordered_json head = {
         {"resultFolder", Utf8(resultFolder_)},
-        {"resultFolderCreated", created},
+        {"resultFolderCreated", status != conversion::RunStatus::FolderNotCreated},
         {"summary",
          {{"converted", counts.m_nConverted},
           {"skipped", counts.m_nSkipped},
           {"errors", counts.m_nErrors}}},
-        {"templates", templates_},
     };
-    // Every string is UTF-8 by now; a stray byte still must not end the run.
-    return report.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
+    std::string text = head.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+    text.pop_back();  // its "}": the templates follow, one on each line
+    text += ",\"templates\":[\n";
+    // The last template's "," goes.
+    text.append(templates_, 0, templates_.empty() ? 0 : templates_.size() - 2);
+    text += "\n]}\n";
+    return text;
 }
 
 }  // namespace rendalix::cli

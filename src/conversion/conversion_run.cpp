@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "conversion/describing_sections.h"
+#include "conversion/picture_sections.h"
 #include "conversion/result_folder.h"
 #include "conversion/static_files.h"
 #include "description/description_analysis.h"
@@ -95,7 +95,7 @@ void ConvertOneTemplate(ConversionHost& host, platform::FileContext& files, std:
     facts->descriptionPath = descriptionPath;
     facts->outcome = result.outcome;
     facts->reason = result.text;
-    facts->sections = DescribingSections(description);
+    facts->pictures = PictureSections(description);
     observer->TemplateDone(*facts);
 }
 

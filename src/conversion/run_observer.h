@@ -18,9 +18,10 @@ struct TemplateFacts {
     document::TemplateOutcome outcome = document::TemplateOutcome::Skipped;
     std::u16string reason;  // the text that completes the log line
     document::DocumentFacts document;
-    // Each bookmark name of the description -> the section that describes
-    // it: "Picture3" for a picture, else the bookmark section's own name.
-    std::map<std::u16string, std::u16string> sections;
+    // Each bookmark name that a picture section describes -> the number of
+    // that section (3 for "Picture3"); any other bookmark name is described
+    // by the bookmark section of that name.
+    std::map<std::u16string, int> pictures;
     std::vector<StaticFileFact> staticFiles;
 };
 

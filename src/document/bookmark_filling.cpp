@@ -151,18 +151,17 @@ void NoteMoved(const Wanted& wanted, std::vector<MovedOutOfContents> moved, Docu
 // The document's bookmarks that no entry looks for.
 void NoteUndescribed(std::string_view document, DocumentKind kind, const Wanted& wanted,
                      const std::vector<HtmlTextRange>& markupFree, DocumentFacts& facts) {
-    std::unordered_set<std::string> described;
-    for (const std::string& name : wanted.names) {
-        std::string_view core = name;
+    std::unordered_set<std::string_view> described;
+    for (std::string_view name : wanted.names) {
         // RTF names match whatever blanks trail them.
-        while (kind == DocumentKind::Rtf && !core.empty() &&
-               (core.back() == ' ' || core.back() == '\r' || core.back() == '\n')) {
-            core.remove_suffix(1);
+        while (kind == DocumentKind::Rtf && !name.empty() &&
+               (name.back() == ' ' || name.back() == '\r' || name.back() == '\n')) {
+            name.remove_suffix(1);
         }
-        described.emplace(core);
+        described.insert(name);
     }
-    for (std::string& name : DocumentBookmarkNames(document, kind, markupFree)) {
-        if (!described.contains(name)) facts.undescribed.push_back(std::move(name));
+    for (const std::string_view name : DocumentBookmarkNames(document, kind, markupFree)) {
+        if (!described.contains(name)) facts.undescribed.emplace_back(name);
     }
 }
 

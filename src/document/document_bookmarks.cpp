@@ -12,16 +12,16 @@ namespace {
 class UniqueNames {
   public:
     void Add(std::string_view name) {
-        if (seen_.insert(std::string(name)).second) names_.emplace_back(name);
+        if (seen_.insert(name).second) names_.push_back(name);
     }
-    std::vector<std::string> Take() { return std::move(names_); }
+    std::vector<std::string_view> Take() { return std::move(names_); }
 
   private:
-    std::unordered_set<std::string> seen_;
-    std::vector<std::string> names_;
+    std::unordered_set<std::string_view> seen_;
+    std::vector<std::string_view> names_;
 };
 
-std::vector<std::string> RtfBookmarkNames(std::string_view document) {
+std::vector<std::string_view> RtfBookmarkNames(std::string_view document) {
     UniqueNames names;
     RtfBookmarkGroup group;
     for (std::size_t open = document.find('{'); open != std::string_view::npos;
@@ -33,8 +33,8 @@ std::vector<std::string> RtfBookmarkNames(std::string_view document) {
     return names.Take();
 }
 
-std::vector<std::string> HtmlAnchorNames(std::string_view document,
-                                         const std::vector<HtmlTextRange>& markupFree) {
+std::vector<std::string_view> HtmlAnchorNames(std::string_view document,
+                                              const std::vector<HtmlTextRange>& markupFree) {
     UniqueNames names;
     std::size_t nextRange = 0;
     for (std::size_t at = document.find(kHtmlNameAttribute); at != std::string_view::npos;
@@ -51,8 +51,8 @@ std::vector<std::string> HtmlAnchorNames(std::string_view document,
 
 }  // namespace
 
-std::vector<std::string> DocumentBookmarkNames(std::string_view document, DocumentKind kind,
-                                               const std::vector<HtmlTextRange>& markupFree) {
+std::vector<std::string_view> DocumentBookmarkNames(std::string_view document, DocumentKind kind,
+                                                    const std::vector<HtmlTextRange>& markupFree) {
     switch (kind) {
         case DocumentKind::Rtf:
             return RtfBookmarkNames(document);

@@ -10,11 +10,12 @@
 
 namespace rendalix::document {
 
-// Each name once, in the order of its first start marker: RTF the names of
+// Each name once, in the order of its first start marker, pointing into the
+// document: RTF the names of
 // "{\*\bkmkstart NAME}" groups (without trailing blanks), HTML the names of
 // '<a name="NAME">' start tags where readers see markup (`markupFree` are
 // the stretches where they don't). Kind Other has none.
-std::vector<std::string> DocumentBookmarkNames(std::string_view document, DocumentKind kind,
-                                               const std::vector<HtmlTextRange>& markupFree);
+std::vector<std::string_view> DocumentBookmarkNames(std::string_view document, DocumentKind kind,
+                                                    const std::vector<HtmlTextRange>& markupFree);
 
 }  // namespace rendalix::document
