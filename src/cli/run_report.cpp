@@ -89,7 +89,7 @@ const char* StaticOutcomeName(StaticFileOutcome outcome) {
 
 // The section that describes a bookmark name: its picture section, or the
 // bookmark section of that name.
-std::string SectionOf(const conversion::TemplateFacts& facts, const std::u16string& key) {
+std::string SectionOf(const conversion::TemplateFacts& facts, std::u16string_view key) {
     const auto picture = facts.pictures.find(key);
     if (picture == facts.pictures.end()) return Utf8(key);
     return "Picture" + std::to_string(picture->second);
@@ -97,7 +97,7 @@ std::string SectionOf(const conversion::TemplateFacts& facts, const std::u16stri
 
 // An object built member by member: constructing one from an initializer
 // list copies every member once more.
-ordered_json NamedBookmark(const conversion::TemplateFacts& facts, const std::u16string& key) {
+ordered_json NamedBookmark(const conversion::TemplateFacts& facts, std::u16string_view key) {
     ordered_json item = ordered_json::object();
     item["name"] = Utf8(key);
     item["section"] = SectionOf(facts, key);
@@ -107,7 +107,9 @@ ordered_json NamedBookmark(const conversion::TemplateFacts& facts, const std::u1
 ordered_json Bookmarks(const conversion::TemplateFacts& facts) {
     const document::DocumentFacts& document = facts.document;
     ordered_json filled = ordered_json::array();
-    for (const std::u16string& key : document.filled) filled.push_back(NamedBookmark(facts, key));
+    for (const std::u16string_view key : document.filled) {
+        filled.push_back(NamedBookmark(facts, key));
+    }
     ordered_json unfilled = ordered_json::array();
     for (const document::UnfilledEntry& entry : document.unfilled) {
         ordered_json item = NamedBookmark(facts, entry.key);

@@ -31,8 +31,9 @@ int PictureNumber(std::u16string_view name) {
 
 }  // namespace
 
-std::map<std::u16string, int> PictureSections(const description::DescriptionFile& description) {
-    std::map<std::u16string, int> sections;
+std::map<std::u16string, int, std::less<>> PictureSections(
+    const description::DescriptionFile& description) {
+    std::map<std::u16string, int, std::less<>> sections;
     // One pass over the names finds the picture sections there are, instead
     // of looking up all hundred names.
     const std::vector<std::u16string_view> names = description.SectionNames();

@@ -9,6 +9,7 @@ namespace rendalix::conversion {
 // Each bookmark name that a picture section of the description describes ->
 // the number of the lowest-numbered such section, whose lines it gets. Any
 // other name of the map is described by the bookmark section of that name.
-std::map<std::u16string, int> PictureSections(const description::DescriptionFile& description);
+std::map<std::u16string, int, std::less<>> PictureSections(
+    const description::DescriptionFile& description);
 
 }  // namespace rendalix::conversion

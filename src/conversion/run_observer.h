@@ -21,7 +21,7 @@ struct TemplateFacts {
     // Each bookmark name that a picture section describes -> the number of
     // that section (3 for "Picture3"); any other bookmark name is described
     // by the bookmark section of that name.
-    std::map<std::u16string, int> pictures;
+    std::map<std::u16string, int, std::less<>> pictures;
     std::vector<StaticFileFact> staticFiles;
 };
 

@@ -110,6 +110,12 @@ std::vector<BookmarkToFill> FoundHtmlAnchors(std::string_view document, const Wa
     return found;
 }
 
+// Whether escaping may have changed a content: every escape writes a
+// backslash (RTF) or an ampersand (HTML).
+bool MayBeEscaped(std::string_view content, DocumentKind kind) {
+    return content.find(kind == DocumentKind::Rtf ? '\\' : '&') != std::string_view::npos;
+}
+
 // What the entries did: filled, or why not, and the escapes in what they
 // inserted. `found` are the bookmarks that are filled.
 void NoteEntries(DocumentKind kind, const Wanted& wanted, const std::vector<bool>& located,
@@ -121,6 +127,7 @@ void NoteEntries(DocumentKind kind, const Wanted& wanted, const std::vector<bool
         const WantedEntry& entry = wanted.entries[e];
         if (const BookmarkToFill* b = filledBy[e]) {
             facts.filled.push_back(*entry.key);
+            if (!MayBeEscaped(b->content, kind)) continue;
             std::string inserted = NarrowBookmarkContent(*entry.lines, kind);
             if (inserted != b->content) {
                 facts.escapes.push_back(EscapedText{*entry.key, std::move(inserted), b->content});

@@ -4,6 +4,7 @@
 // conversion without one does none of this work.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/narrow_text.h"
@@ -42,8 +43,10 @@ struct MovedOut {
 struct DocumentFacts {
     std::u16string documentPath;  // as resolved; empty when no document was looked for
     std::optional<DocumentKind> kind;
-    std::u16string resultPath;             // empty when the conversion didn't get that far
-    std::vector<std::u16string> filled;    // map keys, in map order
+    std::u16string resultPath;  // empty when the conversion didn't get that far
+    // Map keys, in map order; they point into the map the conversion was
+    // given, and are good as long as it stands unchanged.
+    std::vector<std::u16string_view> filled;
     std::vector<UnfilledEntry> unfilled;   // in map order
     std::vector<std::string> undescribed;  // the document's bookmark names no entry fills
     std::vector<EscapedText> escapes;
