@@ -106,9 +106,10 @@ ordered_json NamedBookmark(const conversion::TemplateFacts& facts, std::u16strin
 
 ordered_json Bookmarks(const conversion::TemplateFacts& facts) {
     const document::DocumentFacts& document = facts.document;
-    ordered_json filled = ordered_json::array();
+    // Name -> section: one object for all, the report's longest list.
+    ordered_json filled = ordered_json::object();
     for (const std::u16string_view key : document.filled) {
-        filled.push_back(NamedBookmark(facts, key));
+        filled.emplace(Utf8(key), SectionOf(facts, key));
     }
     ordered_json unfilled = ordered_json::array();
     for (const document::UnfilledEntry& entry : document.unfilled) {

@@ -1,9 +1,12 @@
 #include "document/document_bookmarks.h"
 
+#include <algorithm>
+#include <functional>
 #include <unordered_set>
 
 #include "document/html_anchor_scanner.h"
 #include "document/rtf_bookmark_filling.h"
+#include "document/rtf_bookmark_scanner.h"
 
 namespace rendalix::document {
 
@@ -21,12 +24,20 @@ class UniqueNames {
     std::vector<std::string_view> names_;
 };
 
+// Looks for the start keyword (rare, and long enough to skip through hex
+// data quickly), then reads the group around it from its "{".
 std::vector<std::string_view> RtfBookmarkNames(std::string_view document) {
     UniqueNames names;
+    const std::boyer_moore_horspool_searcher keyword(kRtfStartKeyword.begin(),
+                                                     kRtfStartKeyword.end());
     RtfBookmarkGroup group;
-    for (std::size_t open = document.find('{'); open != std::string_view::npos;
-         open = document.find('{', open + 1)) {
-        if (ReadRtfBookmarkGroup(document, open, document.size(), group) && group.isStart) {
+    for (auto at = std::search(document.begin(), document.end(), keyword); at != document.end();
+         at = std::search(at + 1, document.end(), keyword)) {
+        const std::size_t offset = static_cast<std::size_t>(at - document.begin());
+        const std::size_t open = document.rfind('{', offset);
+        if (open == std::string_view::npos) continue;
+        if (ReadRtfBookmarkGroup(document, open, document.size(), group) && group.isStart &&
+            group.name.data() > document.data() + offset) {
             names.Add(group.name);
         }
     }
