@@ -106,10 +106,13 @@ ordered_json NamedBookmark(const conversion::TemplateFacts& facts, std::u16strin
 
 ordered_json Bookmarks(const conversion::TemplateFacts& facts) {
     const document::DocumentFacts& document = facts.document;
-    // Name -> section: one object for all, the report's longest list.
-    ordered_json filled = ordered_json::object();
+    // Name -> section: one object for all, the report's longest list. Its
+    // names are the map's, so they are added without looking for an equal
+    // one first (as adding to a JSON object does, member by member).
+    ordered_json::object_t filled;
+    filled.reserve(document.filled.size());
     for (const std::u16string_view key : document.filled) {
-        filled.emplace(Utf8(key), SectionOf(facts, key));
+        filled.Container::emplace_back(Utf8(key), SectionOf(facts, key));
     }
     ordered_json unfilled = ordered_json::array();
     for (const document::UnfilledEntry& entry : document.unfilled) {

@@ -110,10 +110,13 @@ std::vector<BookmarkToFill> FoundHtmlAnchors(std::string_view document, const Wa
     return found;
 }
 
-// Whether escaping may have changed a content: every escape writes a
-// backslash (RTF) or an ampersand (HTML).
-bool MayBeEscaped(std::string_view content, DocumentKind kind) {
-    return content.find(kind == DocumentKind::Rtf ? '\\' : '&') != std::string_view::npos;
+// Whether narrowing or escaping may have changed a content: both only ever
+// write more bytes than the code units they stand for, so a content of
+// exactly "[", a byte per code unit and ";" per line, and "]" is unchanged.
+bool MayBeEscaped(std::string_view content, const std::vector<std::u16string>& lines) {
+    std::size_t units = 2;
+    for (const std::u16string& line : lines) units += line.size() + 1;
+    return content.size() != units;
 }
 
 // What the entries did: filled, or why not, and the escapes in what they
@@ -127,7 +130,7 @@ void NoteEntries(DocumentKind kind, const Wanted& wanted, const std::vector<bool
         const WantedEntry& entry = wanted.entries[e];
         if (const BookmarkToFill* b = filledBy[e]) {
             facts.filled.push_back(*entry.key);
-            if (!MayBeEscaped(b->content, kind)) continue;
+            if (!MayBeEscaped(b->content, *entry.lines)) continue;
             std::string inserted = NarrowBookmarkContent(*entry.lines, kind);
             if (inserted != b->content) {
                 facts.escapes.push_back(EscapedText{*entry.key, std::move(inserted), b->content});

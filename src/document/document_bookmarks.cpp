@@ -1,7 +1,5 @@
 #include "document/document_bookmarks.h"
 
-#include <algorithm>
-#include <functional>
 #include <unordered_set>
 
 #include "document/html_anchor_scanner.h"
@@ -24,20 +22,16 @@ class UniqueNames {
     std::vector<std::string_view> names_;
 };
 
-// Looks for the start keyword (rare, and long enough to skip through hex
-// data quickly), then reads the group around it from its "{".
+// Looks for the start keyword, then reads the group around it from its "{".
 std::vector<std::string_view> RtfBookmarkNames(std::string_view document) {
     UniqueNames names;
-    const std::boyer_moore_horspool_searcher keyword(kRtfStartKeyword.begin(),
-                                                     kRtfStartKeyword.end());
     RtfBookmarkGroup group;
-    for (auto at = std::search(document.begin(), document.end(), keyword); at != document.end();
-         at = std::search(at + 1, document.end(), keyword)) {
-        const std::size_t offset = static_cast<std::size_t>(at - document.begin());
-        const std::size_t open = document.rfind('{', offset);
+    for (std::size_t at = document.find(kRtfStartKeyword); at != std::string_view::npos;
+         at = document.find(kRtfStartKeyword, at + 1)) {
+        const std::size_t open = document.rfind('{', at);
         if (open == std::string_view::npos) continue;
         if (ReadRtfBookmarkGroup(document, open, document.size(), group) && group.isStart &&
-            group.name.data() > document.data() + offset) {
+            group.name.data() > document.data() + at) {
             names.Add(group.name);
         }
     }
