@@ -231,9 +231,10 @@ std::string RunReport::Text(conversion::RunStatus status,
     };
     std::string text = head.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
     text.pop_back();  // its "}": the templates follow, one on each line
+    if (templates_.empty()) return text + ",\"templates\":[]}\n";
     text += ",\"templates\":[\n";
     // The last template's "," goes.
-    text.append(templates_, 0, templates_.empty() ? 0 : templates_.size() - 2);
+    text.append(templates_, 0, templates_.size() - 2);
     text += "\n]}\n";
     return text;
 }
