@@ -366,18 +366,18 @@ TEST_F(ConvertProgramTest, ReportThatCannotBeWritten) {
         std::string report;
         std::string message;
     };
+    // The program prints the path in its native form.
+    const auto refused = [](const std::string& path) {
+        return "the report is not written: " + path + " is a file that the run reads or writes";
+    };
     const std::vector<Case> cases = {
         {"folder that doesn't exist", "nowhere/r.json",
-         "the report can't be written to nowhere/r.json"},
+         "the report can't be written to nowhere" + kSep + "r.json"},
         {"a folder", "in", "the report can't be written to in"},
-        {"a template document", "in/a.rtf",
-         "the report is not written: in/a.rtf is a file that the run reads or writes"},
-        {"a description in another letter case", "in/A.INI",
-         "the report is not written: in/A.INI is a file that the run reads or writes"},
-        {"a static file's source", "in/logo.svg",
-         "the report is not written: in/logo.svg is a file that the run reads or writes"},
-        {"a result", "out/A.RTF",
-         "the report is not written: out/A.RTF is a file that the run reads or writes"},
+        {"a template document", "in/a.rtf", refused("in" + kSep + "a.rtf")},
+        {"a description in another letter case", "in/A.INI", refused("in" + kSep + "A.INI")},
+        {"a static file's source", "in/logo.svg", refused("in" + kSep + "logo.svg")},
+        {"a result", "out/A.RTF", refused("out" + kSep + "A.RTF")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
