@@ -17,9 +17,12 @@
 #   rtf-20M   one RTF of 20 MB (mostly a hex picture) with 2,000 bookmarks
 #   html-20M  one HTML of 20 MB (mostly base64 pictures) with 2,000 anchors
 #   rtf-40M, html-40M  the same with twice the size and twice the bookmarks
+#   library --report  the library again with a run report (--report FILE),
+#             against the same conversion without one
 # Targets: library at most 1.5 times the copy; each 20 MB case at most 2
 # times; peak memory at most 3 times the largest document plus 50 MB; the
-# doubled cases at most twice the time of the 20 MB ones.
+# doubled cases at most twice the time of the 20 MB ones; the report at most
+# 1.1 times the conversion without it.
 # Exit status: 0 when every target is met, 1 when one is missed, 2 on errors.
 set -euo pipefail
 
@@ -120,6 +123,26 @@ measure() {
   rm -rf "$out"
 }
 
+# measure_report: the library converted without and with --report, in turns.
+measure_report() {
+  local input="$work/in/library" out="$work/out" report="$work/report.json"
+  : >"$work/report.plain"; : >"$work/report.with"; : >"$work/report.memory"
+  : >"$work/report.plain.cpu"; : >"$work/report.with.cpu"
+  for round in $(seq 0 "$runs"); do
+    local plain=/dev/null with=/dev/null
+    if [ "$round" -gt 0 ]; then plain=$work/report.plain; with=$work/report.with; fi
+    rm -rf "$out"
+    time_command "$plain" /dev/null "$convert" -o "$out" "$input"
+    rm -rf "$out" "$report"
+    time_command "$with" "$work/report.memory" "$convert" -o "$out" --report "$report" "$input"
+  done
+  if [ ! -s "$report" ]; then
+    echo "compare.sh: library --report: no report written" >&2
+    exit 2
+  fi
+  rm -rf "$out" "$report"
+}
+
 missed=0
 # verdict VALUE LIMIT: sets `result` to whether VALUE <= LIMIT (not in a
 # subshell, so that a miss reaches the exit status).
@@ -139,6 +162,8 @@ for name in "${cases[@]}"; do
   echo "Measuring $name ($runs runs) ..."
   measure "$name"
 done
+echo "Measuring library --report ($runs runs) ..."
+measure_report
 
 echo
 echo "Machine: $(nproc) cores, $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo)," \
@@ -175,5 +200,17 @@ for kind in rtf html; do
   verdict "$growth" 2.0
   echo "  $kind: ${convert_median[$kind-1x]} s -> ${convert_median[$kind-2x]} s, x$growth $result"
 done
+
+echo
+echo "The library with a run report (target: at most 1.1 times the time without):"
+plain=$(median <"$work/report.plain")
+with=$(median <"$work/report.with")
+plain_cpu=$(median <"$work/report.plain.cpu")
+with_cpu=$(median <"$work/report.with.cpu")
+growth=$(awk -v a="$with" -v b="$plain" 'BEGIN { printf "%.2f", a / b }')
+verdict "$growth" 1.1
+echo "  time: $plain s -> $with s, x$growth $result"
+echo "  cpu:  $plain_cpu s -> $with_cpu s;" \
+  "memory $(sort -n "$work/report.memory" | tail -1 | awk '{ printf "%.1f", $1 / 1024 }') MB"
 
 exit "$missed"

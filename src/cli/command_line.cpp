@@ -49,6 +49,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             }
         } else if (argument.starts_with("--output=")) {
             result.output = platform::Utf8ToUtf16(argument.substr(9));
+        } else if (argument == "--report") {
+            if (i + 1 == arguments.size()) {
+                noteError("option --report needs a file (or - for standard output)");
+            } else {
+                result.report = platform::Utf8ToUtf16(arguments[++i]);
+            }
+        } else if (argument.starts_with("--report=")) {
+            if (argument.size() == 9)
+                noteError("option --report needs a file (or - for standard output)");
+            result.report = platform::Utf8ToUtf16(argument.substr(9));
         } else {
             noteError("unknown option: " + std::string(argument));
         }

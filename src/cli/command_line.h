@@ -12,6 +12,7 @@ struct CommandLine {
     CommandAction action = CommandAction::Convert;
     std::vector<std::u16string> paths;     // templates and template folders, in order
     std::optional<std::u16string> output;  // the result folder, when given
+    std::optional<std::u16string> report;  // --report FILE; "-" for standard output
     std::string usageError;                // what is wrong, for UsageError
 };
 

@@ -4,11 +4,14 @@
 
 #include "cli/cli_host.h"
 #include "cli/command_line.h"
+#include "cli/run_report.h"
 #include "cli/wildcard_paths.h"
 #include "conversion/conversion_run.h"
 #include "conversion/result_folder.h"
 #include "conversion/template_listing.h"
+#include "platform/file_context.h"
 #include "platform/file_system.h"
+#include "platform/path.h"
 #include "platform/text_encoding.h"
 
 #ifndef RENDALIX_VERSION
@@ -27,7 +30,7 @@ void PrintUsageError(std::ostream& err, const std::string& message) {
 }
 
 void PrintHelp(std::ostream& out) {
-    out << "Usage: " << kProgramName << " [-o DIR | --output DIR] PATH...\n"
+    out << "Usage: " << kProgramName << " [-o DIR | --output DIR] [--report FILE] PATH...\n"
         << "Converts old-form polish report templates into the new form.\n"
         << "\n"
         << "Each PATH is a template description file (.ini), or a folder whose .ini\n"
@@ -39,13 +42,16 @@ void PrintHelp(std::ostream& out) {
         << "  -o, --output DIR  the result folder; default:\n"
         << "                    " << platform::Utf16ToUtf8(conversion::GetDefaultResultFolder())
         << "\n"
+        << "      --report FILE write a JSON report of the run into FILE; with\n"
+        << "                    --report - it goes to standard output and the log\n"
+        << "                    to standard error\n"
         << "  -h, --help        show this help and exit\n"
         << "      --version     show the version and exit\n"
         << "      --            end of options: every argument after it is a PATH\n"
         << "\n"
         << "Exit status: 0 when no template failed, 1 when a template failed, the\n"
         << "result folder can't be created, a folder PATH can't be listed or the log\n"
-        << "can't be written, 2 when the arguments are wrong.\n";
+        << "or the report can't be written, 2 when the arguments are wrong.\n";
 }
 
 // What the paths give: their templates, the first path that names nothing,
@@ -85,11 +91,56 @@ void PrintError(std::ostream& err, const std::string& message) {
 
 // A log that could not be printed whole (standard output closed, or a full
 // device) is a failure a script must see.
-int CheckLogPrinted(std::ostream& out, std::ostream& err, int exitCode) {
+int CheckLogPrinted(std::ostream& out, std::ostream& err, int exitCode,
+                    const char* stream = "standard output") {
     out.flush();
     if (!out.fail()) return exitCode;
-    PrintError(err, "the log can't be written to standard output");
+    PrintError(err, std::string("the log can't be written to ") + stream);
     return kExitConversionError;
+}
+
+// Whether the staged report would take the place of a file the run read or
+// wrote: the same name in another letter case, or the same file under
+// another spelling of its path. Replacing a name leaves other names of the
+// same file (hard links) as they are, so only a file of the same name can be
+// the one replaced.
+bool WouldReplaceAFileOfTheRun(platform::FileContext& files, const platform::StagedWrite& staged,
+                               std::u16string_view reportPath, const RunReport& report) {
+    const std::u16string reportName = platform::WithForwardSlashes(reportPath);
+    const std::optional<platform::FileIdentity> target = staged.TargetIdentity();
+    for (const std::u16string& path : report.FilesNamedLikeTheReport()) {
+        if (platform::EqualIgnoringAsciiCase(reportName, platform::WithForwardSlashes(path)))
+            return true;
+        if (target && files.IdentifyFile(path) == target) return true;
+    }
+    return false;
+}
+
+// Writes the report whole, through the same staged writes as the results,
+// or to `out` for "-". Returns the exit code.
+int WriteReport(const std::u16string& path, const RunReport& report, const std::string& text,
+                std::ostream& out, std::ostream& err, const ConvertCommandOptions& options,
+                int exitCode) {
+    if (path == u"-") {
+        out << text;
+        out.flush();
+        if (!out.fail()) return exitCode;
+        PrintError(err, "the report can't be written to standard output");
+        return kExitConversionError;
+    }
+    const std::string shown = platform::Utf16ToUtf8(path);
+    platform::FileContext files(options.run.files);
+    std::optional<platform::StagedWrite> staged = files.Stage(path, {text});
+    if (staged && WouldReplaceAFileOfTheRun(files, *staged, path, report)) {
+        PrintError(
+            err, "the report is not written: " + shown + " is a file that the run reads or writes");
+        return kExitConversionError;
+    }
+    if (!staged || !staged->Commit()) {
+        PrintError(err, "the report can't be written to " + shown);
+        return kExitConversionError;
+    }
+    return exitCode;
 }
 
 int Convert(const CommandLine& commandLine, std::ostream& out, std::ostream& err,
@@ -105,13 +156,25 @@ int Convert(const CommandLine& commandLine, std::ostream& out, std::ostream& err
     for (const std::u16string& folder : collected.unlisted) {
         PrintError(err, "folder " + platform::Utf16ToUtf8(folder) + " can't be listed");
     }
-    CliHost host(std::move(collected.templates),
-                 commandLine.output.value_or(conversion::GetDefaultResultFolder()), out);
-    const conversion::RunStatus status = conversion::RunConversion(host, options.run);
+    // A report on standard output sends the log to standard error.
+    const bool reportToOutput = commandLine.report == u"-";
+    std::ostream& log = reportToOutput ? err : out;
+    const std::u16string resultFolder =
+        commandLine.output.value_or(conversion::GetDefaultResultFolder());
+    CliHost host(std::move(collected.templates), resultFolder, log);
+    std::optional<RunReport> report;
+    conversion::RunOptions runOptions = options.run;
+    if (commandLine.report)
+        runOptions.observer = &report.emplace(resultFolder, *commandLine.report);
+    const conversion::RunStatus status = conversion::RunConversion(host, runOptions);
     host.FinishOutput();
     const bool failed = status == conversion::RunStatus::FolderNotCreated || host.m_nErrors > 0 ||
                         !collected.unlisted.empty();
-    return CheckLogPrinted(out, err, failed ? kExitConversionError : kExitSuccess);
+    const int exitCode = CheckLogPrinted(log, err, failed ? kExitConversionError : kExitSuccess,
+                                         reportToOutput ? "standard error" : "standard output");
+    if (!report) return exitCode;
+    return WriteReport(*commandLine.report, *report, report->Text(status, host), out, err, options,
+                       exitCode);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "conversion/conversion_run.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 
+#include "conversion/picture_sections.h"
 #include "conversion/result_folder.h"
 #include "conversion/static_files.h"
 #include "description/description_analysis.h"
@@ -67,25 +69,37 @@ void CountOutcome(ConversionHost& host, TemplateOutcome outcome) {
 // may change the list.
 void ConvertOneTemplate(ConversionHost& host, platform::FileContext& files, std::size_t index,
                         document::RunSettings& run, BookmarkSectionMap& map,
-                        std::u16string& generalProperties) {
+                        std::u16string& generalProperties, RunObserver* observer) {
     const std::u16string descriptionPath = host.TemplateAt(index).second;
+    std::optional<TemplateFacts> facts;
+    if (observer != nullptr) facts.emplace();
+    document::DocumentFacts* const documentFacts = facts ? &facts->document : nullptr;
     const DescriptionFile description = DescriptionFile::Load(files, descriptionPath);
     // An entry added while messages were pumped is protected from here on.
     if (description.Identity()) run.sources.Add(*description.Identity());
     description::AnalyseDescriptionAndBookmarks(map, description, generalProperties);
 
-    WriteLogHeader(host, host.TemplateAt(index).first);
+    const std::u16string displayName = host.TemplateAt(index).first;
+    WriteLogHeader(host, displayName);
     const document::TemplateResult result =
         description.Unreadable()
             ? document::TemplateResult{document::TemplateOutcome::Failed,
                                        u"failed (error reading description file " +
                                            descriptionPath + u")"}
-            : document::ConvertTemplateDocument(files, run, map, generalProperties, description);
+            : document::ConvertTemplateDocument(files, run, map, generalProperties, description,
+                                                documentFacts);
     host.AppendToLog(result.text);
     host.RepaintLog();
     CountOutcome(host, result.outcome);
     // Skipped and failed templates get their static files too.
-    CopyStaticFiles(files, run.resultFolder, description);
+    CopyStaticFiles(files, run.resultFolder, description, facts ? &facts->staticFiles : nullptr);
+    if (!facts) return;
+    facts->displayName = displayName;
+    facts->descriptionPath = descriptionPath;
+    facts->outcome = result.outcome;
+    facts->reason = result.text;
+    facts->pictures = PictureSections(description);
+    observer->TemplateDone(*facts);
 }
 
 // Every file the templates of the list read: their description files, their
@@ -178,7 +192,7 @@ RunStatus RunConversion(ConversionHost& host, const RunOptions& options) {
             WriteSummary(host);
             return RunStatus::Stopped;
         }
-        ConvertOneTemplate(host, files, i, run, map, generalProperties);
+        ConvertOneTemplate(host, files, i, run, map, generalProperties, options.observer);
     }
     WriteSummary(host);
     return RunStatus::Finished;

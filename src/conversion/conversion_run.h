@@ -3,6 +3,7 @@
 #include <string>
 
 #include "conversion/conversion_host.h"
+#include "conversion/run_observer.h"
 #include "platform/file_context.h"
 
 namespace rendalix::conversion {
@@ -21,6 +22,8 @@ struct RunOptions {
     // up; the running program when not given.
     std::optional<std::u16string> programPath;
     platform::FileContextOptions files;
+    // Told what became of each template (a report); none by default.
+    RunObserver* observer = nullptr;
 };
 
 // Converts every template of the host's list into its result folder.

@@ -69,8 +69,17 @@ std::vector<std::u16string> StaticFileSources(platform::FileContext& files,
     return sources;
 }
 
+// Why a copy failed, asked only when a report wants to know.
+static StaticFileOutcome FailedCopyOutcome(platform::FileContext& files, std::u16string_view source,
+                                           std::u16string_view target) {
+    if (!files.PathExists(source)) return StaticFileOutcome::Missing;
+    if (files.PathExists(target)) return StaticFileOutcome::AlreadyPresent;
+    return StaticFileOutcome::NotCopied;
+}
+
 void CopyStaticFiles(platform::FileContext& files, std::u16string resultFolder,
-                     const description::DescriptionFile& description) {
+                     const description::DescriptionFile& description,
+                     std::vector<StaticFileFact>* facts) {
     const std::u16string& descriptionPath = description.Path();
     if (descriptionPath.empty() || resultFolder.empty()) return;
     const std::vector<std::u16string_view> lines = description.SectionLineViews(u"StaticFiles");
@@ -79,13 +88,31 @@ void CopyStaticFiles(platform::FileContext& files, std::u16string resultFolder,
     const std::u16string sourceFolder = SourceFolderOf(descriptionPath);
     if (!platform::IsPathSeparator(resultFolder.back())) resultFolder += platform::kPathSeparator;
     std::u16string target;
+    const auto note = [&](std::u16string_view line, StaticFileOutcome outcome) {
+        if (facts != nullptr) facts->push_back(StaticFileFact{std::u16string(line), outcome});
+    };
     for (const std::u16string_view line : lines) {
-        if (!StaysInsideFolder(line)) continue;
+        if (!StaysInsideFolder(line)) {
+            note(line, StaticFileOutcome::Refused);
+            continue;
+        }
         target.assign(resultFolder).append(line);
         // The line's text stays inside; a linked folder on its way must too.
         const bool inSubfolder = platform::FindLastSeparator(line) != std::u16string_view::npos;
-        if (inSubfolder && !files.LiesInsideFolder(target, resultFolder)) continue;
-        files.CopyFileIfAbsent(ExistingSource(files, sourceFolder, line), target);
+        if (inSubfolder && !files.LiesInsideFolder(target, resultFolder)) {
+            // A folder that isn't there is no refusal: nothing is created.
+            const std::u16string_view folder =
+                std::u16string_view(target).substr(0, platform::FindLastSeparator(target));
+            note(line, files.PathExists(folder) ? StaticFileOutcome::Refused
+                                                : StaticFileOutcome::NotCopied);
+            continue;
+        }
+        const std::u16string source = ExistingSource(files, sourceFolder, line);
+        if (files.CopyFileIfAbsent(source, target)) {
+            note(line, StaticFileOutcome::Copied);
+        } else if (facts != nullptr) {
+            note(line, FailedCopyOutcome(files, source, target));
+        }
     }
 }
 

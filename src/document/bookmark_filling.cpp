@@ -1,11 +1,14 @@
 #include "document/bookmark_filling.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "document/document_bookmarks.h"
 #include "document/document_conversion.h"
 #include "document/html_anchor_filling.h"
 #include "document/html_anchor_index.h"
@@ -17,11 +20,18 @@ namespace rendalix::document {
 
 namespace {
 
+struct WantedEntry {
+    std::size_t name;  // its number in Wanted::names
+    const std::u16string_view* key;
+    const std::vector<std::u16string_view>* lines;
+};
+
 // The names to look for (HTML: upper-cased), and for every map entry, in
 // map order, the number of its name and its lines.
 struct Wanted {
     std::vector<std::string> names;
-    std::vector<std::pair<std::size_t, const std::vector<std::u16string_view>*>> entries;
+    std::vector<WantedEntry> entries;
+    std::vector<const std::u16string_view*> unwritable;  // keys no bookmark name can hold
 };
 
 Wanted WantedNames(DocumentKind kind, const description::BookmarkSectionMap& map) {
@@ -29,16 +39,22 @@ Wanted WantedNames(DocumentKind kind, const description::BookmarkSectionMap& map
     std::unordered_map<std::string, std::size_t> numbers;
     for (const auto& [key, lines] : map) {
         const std::optional<std::string> name = ToNarrowName(key);
-        if (!name) continue;
+        if (!name) {
+            wanted.unwritable.push_back(&key);
+            continue;
+        }
         std::string searchName =
             kind == DocumentKind::Html ? HtmlAnchorIndex::TagName(*name) : *name;
         const bool searchable = kind == DocumentKind::Html
                                     ? HtmlAnchorIndex::CanSearch(searchName)
                                     : RtfBookmarkIndex::CanSearch(searchName);
-        if (!searchable) continue;
+        if (!searchable) {
+            wanted.unwritable.push_back(&key);
+            continue;
+        }
         const auto [number, added] = numbers.try_emplace(searchName, wanted.names.size());
         if (added) wanted.names.push_back(std::move(searchName));
-        wanted.entries.emplace_back(number->second, &lines);
+        wanted.entries.push_back(WantedEntry{number->second, &key, &lines});
     }
     return wanted;
 }
@@ -48,23 +64,28 @@ Wanted WantedNames(DocumentKind kind, const description::BookmarkSectionMap& map
 // content.
 void AddFound(std::vector<BookmarkToFill>& found,
               std::unordered_map<std::size_t, std::size_t>& byStart, const FoundBookmark& at,
-              std::string content) {
+              std::string content, std::size_t entry) {
     const auto [earlier, added] = byStart.try_emplace(at.markerStart, found.size());
     if (added) {
-        found.push_back(BookmarkToFill{at, std::move(content)});
+        found.push_back(BookmarkToFill{at, std::move(content), entry});
     } else {
-        found[earlier->second] = BookmarkToFill{at, std::move(content)};
+        found[earlier->second] = BookmarkToFill{at, std::move(content), entry};
     }
 }
 
-std::vector<BookmarkToFill> FoundRtfBookmarks(std::string_view document, const Wanted& wanted) {
+// `located`, when given, gets which entries found their bookmark.
+std::vector<BookmarkToFill> FoundRtfBookmarks(std::string_view document, const Wanted& wanted,
+                                              std::vector<bool>* located) {
     const RtfBookmarkIndex index(document, wanted.names);
     std::vector<BookmarkToFill> found;
     found.reserve(wanted.names.size());
     std::unordered_map<std::size_t, std::size_t> byStart;
-    for (const auto& [name, lines] : wanted.entries) {
-        const std::optional<FoundBookmark> at = index.Find(name);
-        if (at) AddFound(found, byStart, *at, BookmarkContent(*lines, DocumentKind::Rtf));
+    for (std::size_t e = 0; e < wanted.entries.size(); ++e) {
+        const WantedEntry& entry = wanted.entries[e];
+        const std::optional<FoundBookmark> at = index.Find(entry.name);
+        if (!at) continue;
+        AddFound(found, byStart, *at, BookmarkContent(*entry.lines, DocumentKind::Rtf), e);
+        if (located != nullptr) (*located)[e] = true;
     }
     return found;
 }
@@ -72,50 +93,160 @@ std::vector<BookmarkToFill> FoundRtfBookmarks(std::string_view document, const W
 // Anchors are searched in map order, each as a search of the document that
 // the ones found before it left would find it.
 std::vector<BookmarkToFill> FoundHtmlAnchors(std::string_view document, const Wanted& wanted,
-                                             const FilledBookmarks& page) {
+                                             const FilledBookmarks& page,
+                                             std::vector<bool>* located) {
     const HtmlAnchorIndex index(document, wanted.names, page.markupFree);
     std::vector<BookmarkToFill> found;
     found.reserve(wanted.names.size());
     std::unordered_map<std::size_t, std::size_t> byStart;
     std::map<std::size_t, std::size_t> taken;
-    for (const auto& [name, lines] : wanted.entries) {
-        const std::optional<FoundBookmark> at = index.Find(name, taken);
+    for (std::size_t e = 0; e < wanted.entries.size(); ++e) {
+        const WantedEntry& entry = wanted.entries[e];
+        const std::optional<FoundBookmark> at = index.Find(entry.name, taken);
         if (!at) continue;
-        AddFound(found, byStart, *at, BookmarkContent(*lines, DocumentKind::Html, page.utf8Page));
+        AddFound(found, byStart, *at,
+                 BookmarkContent(*entry.lines, DocumentKind::Html, page.utf8Page), e);
+        if (located != nullptr) (*located)[e] = true;
         if (at->contentEnd > at->contentStart) taken.emplace(at->contentStart, at->contentEnd);
     }
     return found;
 }
 
+// Whether narrowing or escaping may have changed a content: both only ever
+// write more bytes than the code units they stand for, so a content of
+// exactly "[", a byte per code unit and ";" per line, and "]" is unchanged.
+bool MayBeEscaped(std::string_view content, const std::vector<std::u16string_view>& lines) {
+    std::size_t units = 2;
+    for (const std::u16string_view line : lines) units += line.size() + 1;
+    return content.size() != units;
+}
+
+// What the entries did: filled, or why not, and the escapes in what they
+// inserted. `found` are the bookmarks that are filled.
+void NoteEntries(DocumentKind kind, const Wanted& wanted, const std::vector<bool>& located,
+                 const std::vector<BookmarkToFill>& found, const std::vector<bool>& notGroups,
+                 DocumentFacts& facts) {
+    std::vector<const BookmarkToFill*> filledBy(wanted.entries.size(), nullptr);
+    for (const BookmarkToFill& b : found) filledBy[b.entry] = &b;
+    for (std::size_t e = 0; e < wanted.entries.size(); ++e) {
+        const WantedEntry& entry = wanted.entries[e];
+        if (const BookmarkToFill* b = filledBy[e]) {
+            facts.filled.push_back(*entry.key);
+            if (!MayBeEscaped(b->content, *entry.lines)) continue;
+            std::string inserted = NarrowBookmarkContent(*entry.lines, kind);
+            if (inserted != b->content) {
+                facts.escapes.push_back(
+                    EscapedText{std::u16string(*entry.key), std::move(inserted), b->content});
+            }
+            continue;
+        }
+        const UnfilledReason reason = notGroups[e] ? UnfilledReason::MarkersNotGroups
+                                      : located[e] ? UnfilledReason::FilledByAnotherEntry
+                                                   : UnfilledReason::NotInDocument;
+        facts.unfilled.push_back(UnfilledEntry{std::u16string(*entry.key), reason});
+    }
+    for (const std::u16string_view* key : wanted.unwritable) {
+        facts.unfilled.push_back(
+            UnfilledEntry{std::u16string(*key), UnfilledReason::NameNotWritable});
+    }
+    std::sort(facts.unfilled.begin(), facts.unfilled.end(),
+              [](const UnfilledEntry& a, const UnfilledEntry& b) { return a.key < b.key; });
+}
+
+void NoteMoved(const Wanted& wanted, std::vector<MovedOutOfContents> moved, DocumentFacts& facts) {
+    for (MovedOutOfContents& m : moved) {
+        MovedOut note;
+        for (std::size_t e : m.entries) note.bookmarks.emplace_back(*wanted.entries[e].key);
+        note.pieces = std::move(m.pieces);
+        facts.movedOut.push_back(std::move(note));
+    }
+}
+
+// The document's bookmarks that no entry looks for.
+void NoteUndescribed(std::string_view document, DocumentKind kind, const Wanted& wanted,
+                     const std::vector<HtmlTextRange>& markupFree, DocumentFacts& facts) {
+    std::unordered_set<std::string_view> described;
+    for (std::string_view name : wanted.names) {
+        // RTF names match whatever blanks trail them.
+        while (kind == DocumentKind::Rtf && !name.empty() &&
+               (name.back() == ' ' || name.back() == '\r' || name.back() == '\n')) {
+            name.remove_suffix(1);
+        }
+        described.insert(name);
+    }
+    for (const std::string_view name : DocumentBookmarkNames(document, kind, markupFree)) {
+        if (!described.contains(name)) facts.undescribed.emplace_back(name);
+    }
+}
+
+// Without a report the names are dropped before the edits are made: with
+// thousands of bookmarks, each of their lists takes megabytes.
+void DropWithoutReport(std::optional<Wanted>& wanted, const DocumentFacts* facts) {
+    if (facts == nullptr) wanted.reset();
+}
+
+void NoteOtherKind(const description::BookmarkSectionMap& map, DocumentFacts& facts) {
+    for (const auto& entry : map) {
+        facts.unfilled.push_back(
+            UnfilledEntry{std::u16string(entry.first), UnfilledReason::KindHasNoBookmarks});
+    }
+}
+
 }  // namespace
 
 FilledBookmarks FillBookmarkContents(std::string_view document, DocumentKind kind,
-                                     const description::BookmarkSectionMap& map) {
+                                     const description::BookmarkSectionMap& map,
+                                     DocumentFacts* facts) {
     FilledBookmarks filled{EditedText::Borrowing(document), false, std::nullopt, false, {}};
-    if (kind == DocumentKind::Other) return filled;
+    if (kind == DocumentKind::Other) {
+        if (facts != nullptr) NoteOtherKind(map, *facts);
+        return filled;
+    }
     if (kind == DocumentKind::Html) {
         filled.utf8Page = DeclaresUtf8(document);
         filled.markupFree = HtmlMarkupFreeRanges(document);
     }
-    // The names are dropped before the edits are made: with thousands of
-    // bookmarks, each of these lists takes megabytes.
-    std::vector<BookmarkToFill> found;
-    {
-        const Wanted wanted = WantedNames(kind, map);
-        if (wanted.names.empty()) return filled;
-        found = kind == DocumentKind::Rtf ? FoundRtfBookmarks(document, wanted)
-                                          : FoundHtmlAnchors(document, wanted, filled);
+    std::optional<Wanted> wanted = WantedNames(kind, map);
+    if (facts != nullptr) NoteUndescribed(document, kind, *wanted, filled.markupFree, *facts);
+    if (wanted->names.empty()) {
+        if (facts != nullptr) NoteEntries(kind, *wanted, {}, {}, {}, *facts);
+        return filled;
     }
 
+    // Only a report asks which entries were found and why others were not.
+    std::vector<bool> located;
+    std::vector<bool> notGroups;
+    if (facts != nullptr) {
+        located.assign(wanted->entries.size(), false);
+        notGroups.assign(wanted->entries.size(), false);
+    }
+    std::vector<bool>* const locating = facts != nullptr ? &located : nullptr;
+    std::vector<MovedOutOfContents> moved;
+    std::vector<MovedOutOfContents>* const moving = facts != nullptr ? &moved : nullptr;
     std::vector<DocumentEdit> edits;
     if (kind == DocumentKind::Rtf) {
         filled.rtfBraces.emplace(document);
-        edits = FillRtfBookmarks(document, *filled.rtfBraces, std::move(found));
+        std::vector<BookmarkToFill> found = FoundRtfBookmarks(document, *wanted, locating);
+        DropWithoutReport(wanted, facts);
+        if (facts != nullptr) {
+            // Bookmarks whose markers readers don't see as groups stay as they are.
+            std::erase_if(found, [&](const BookmarkToFill& b) {
+                const bool real = HasRealRtfGroups(*filled.rtfBraces, b.at);
+                if (!real) notGroups[b.entry] = true;
+                return !real;
+            });
+            NoteEntries(kind, *wanted, located, found, notGroups, *facts);
+        }
+        edits = FillRtfBookmarks(document, *filled.rtfBraces, std::move(found), moving);
     } else {
-        HtmlFilling html = FillHtmlAnchors(document, std::move(found), filled.markupFree);
+        std::vector<BookmarkToFill> found = FoundHtmlAnchors(document, *wanted, filled, locating);
+        DropWithoutReport(wanted, facts);
+        if (facts != nullptr) NoteEntries(kind, *wanted, located, found, notGroups, *facts);
+        HtmlFilling html = FillHtmlAnchors(document, std::move(found), filled.markupFree, moving);
         edits = std::move(html.edits);
         filled.endsInOpenAnchor = html.endsInOpenAnchor;
     }
+    if (facts != nullptr) NoteMoved(*wanted, std::move(moved), *facts);
     for (DocumentEdit& edit : edits) {
         filled.text.Replace(edit.start, edit.end, std::move(edit.replacement));
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "description/description_analysis.h"
+#include "document/document_facts.h"
 #include "document/edited_text.h"
 #include "document/html_markup.h"
 #include "document/narrow_text.h"
@@ -30,10 +31,15 @@ struct FilledBookmarks {
 
 // Kind Other, and names that can't be written as bytes, change nothing. The
 // result points into the document's bytes, which must stay while it is used.
+// With `facts`, which entries were filled and which not, the escapes of their
+// contents, what was kept out of the replaced contents and the document's
+// bookmarks that no entry names are added to it.
 FilledBookmarks FillBookmarkContents(std::string_view document, DocumentKind kind,
-                                     const description::BookmarkSectionMap& map);
+                                     const description::BookmarkSectionMap& map,
+                                     DocumentFacts* facts = nullptr);
 // A string that is about to go away can't be pointed into.
 FilledBookmarks FillBookmarkContents(std::string&& document, DocumentKind kind,
-                                     const description::BookmarkSectionMap& map) = delete;
+                                     const description::BookmarkSectionMap& map,
+                                     DocumentFacts* facts = nullptr) = delete;
 
 }  // namespace rendalix::document

@@ -33,8 +33,8 @@ std::string ConvertedDocument::Joined() const {
     return JoinPieces(Pieces());
 }
 
-std::string BookmarkContent(const std::vector<std::u16string_view>& lines, DocumentKind kind,
-                            bool utf8Page) {
+std::string NarrowBookmarkContent(const std::vector<std::u16string_view>& lines,
+                                  DocumentKind kind) {
     // "[", ";" and "]" are one byte each in every kind, so each line is
     // converted on its own, straight into the result.
     std::size_t units = 2;
@@ -47,7 +47,12 @@ std::string BookmarkContent(const std::vector<std::u16string_view>& lines, Docum
         content += ';';
     }
     content += ']';
-    return EscapedForDocument(std::move(content), kind, utf8Page);
+    return content;
+}
+
+std::string BookmarkContent(const std::vector<std::u16string_view>& lines, DocumentKind kind,
+                            bool utf8Page) {
+    return EscapedForDocument(NarrowBookmarkContent(lines, kind), kind, utf8Page);
 }
 
 void FillBookmarks(std::string& document, DocumentKind kind,
@@ -57,17 +62,21 @@ void FillBookmarks(std::string& document, DocumentKind kind,
 
 ConvertedDocument ConvertDocument(std::string_view document, DocumentKind kind,
                                   const description::BookmarkSectionMap& map,
-                                  std::u16string_view generalProperties) {
-    FilledBookmarks filled = FillBookmarkContents(document, kind, map);
+                                  std::u16string_view generalProperties, DocumentFacts* facts) {
+    FilledBookmarks filled = FillBookmarkContents(document, kind, map, facts);
     const std::size_t blockOffset = GeneralPropertiesPosition(filled, kind);
-    std::string text =
-        EscapedForDocument(ToNarrowText(generalProperties, kind), kind, filled.utf8Page);
+    std::string narrow = ToNarrowText(generalProperties, kind);
+    std::string inserted = facts != nullptr ? narrow : std::string();
+    std::string escaped = EscapedForDocument(std::move(narrow), kind, filled.utf8Page);
+    if (facts != nullptr && escaped != inserted) {
+        facts->escapes.push_back(EscapedText{u"GENERAL_PROPERTIES", std::move(inserted), escaped});
+    }
     // An anchor left open up to the end would take the block in.
     const bool closeAnchor =
         filled.endsInOpenAnchor && blockOffset == filled.text.EditedOffset(document.size());
     return ConvertedDocument(std::move(filled.text), blockOffset,
                              closeAnchor ? kHtmlAnchorClosing : std::string_view(),
-                             GeneralPropertiesMarkers(kind), std::move(text));
+                             GeneralPropertiesMarkers(kind), std::move(escaped));
 }
 
 std::string ConvertDocumentText(std::string document, DocumentKind kind,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "description/description_analysis.h"
+#include "document/document_facts.h"
 #include "document/edited_text.h"
 #include "document/general_properties_block.h"
 #include "document/narrow_text.h"
@@ -38,14 +39,17 @@ class ConvertedDocument {
 };
 
 // What ConvertDocumentText gives, as pieces. They point into the document's
-// bytes, which must stay while the result is used.
+// bytes, which must stay while the result is used. With `facts`, what the
+// conversion filled, left and escaped is added to it (see document_facts.h).
 ConvertedDocument ConvertDocument(std::string_view document, DocumentKind kind,
                                   const description::BookmarkSectionMap& map,
-                                  std::u16string_view generalProperties);
+                                  std::u16string_view generalProperties,
+                                  DocumentFacts* facts = nullptr);
 // A string that is about to go away can't be pointed into.
 ConvertedDocument ConvertDocument(std::string&& document, DocumentKind kind,
                                   const description::BookmarkSectionMap& map,
-                                  std::u16string_view generalProperties) = delete;
+                                  std::u16string_view generalProperties,
+                                  DocumentFacts* facts = nullptr) = delete;
 
 // Fills the content of every bookmark (RTF) or anchor (HTML) that the map
 // names with "[line;line;]" and inserts the GENERAL_PROPERTIES block. A
@@ -63,6 +67,8 @@ std::string ConvertDocumentText(std::string document, DocumentKind kind,
 // On a UTF-8 page characters U+0080 to U+00FF become character references.
 std::string BookmarkContent(const std::vector<std::u16string_view>& lines, DocumentKind kind,
                             bool utf8Page = false);
+// The same before escaping.
+std::string NarrowBookmarkContent(const std::vector<std::u16string_view>& lines, DocumentKind kind);
 
 // Replaces the content of every bookmark or anchor that the map names, each
 // found in the document as given, keeping the document's structure (see

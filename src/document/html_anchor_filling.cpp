@@ -69,11 +69,13 @@ std::size_t AnchorStartTagEnd(std::string_view text, std::size_t offset, std::si
 // together: the first one's content holds the others' start tags.
 class ClusterFilling {
   public:
+    // `moved`, when given, gets the start tags taken out of the contents.
     ClusterFilling(std::string_view text, const std::vector<BookmarkToFill*>& members,
-                   const std::vector<HtmlTextRange>& markupFree)
+                   const std::vector<HtmlTextRange>& markupFree, MovedOutOfContents* moved)
         : text_(text),
           members_(members),
           markupFree_(markupFree),
+          movedOut_(moved),
           end_(members.front()->at.contentEnd) {}
 
     DocumentEdit Edit(bool& leftOpen) {
@@ -124,7 +126,7 @@ class ClusterFilling {
             if (next_ < members_.size() && members_[next_]->at.markerStart == p) {
                 const BookmarkToFill& member = *members_[next_++];
                 Close();
-                replacement_.append(text_.substr(p, member.at.contentStart - p));
+                Keep(text_.substr(p, member.at.contentStart - p));
                 replacement_ += member.content;
                 open_ = moved_ = true;
                 p = member.at.contentStart - 1;
@@ -133,7 +135,7 @@ class ClusterFilling {
             const std::size_t tagEnd = AnchorStartTagEnd(text_, p, to);
             if (tagEnd == std::string_view::npos) continue;
             Close();
-            replacement_.append(text_.substr(p, tagEnd - p));
+            Keep(text_.substr(p, tagEnd - p));
             open_ = moved_ = true;
             p = tagEnd - 1;
         }
@@ -147,7 +149,14 @@ class ClusterFilling {
 
     std::string_view text_;
     const std::vector<BookmarkToFill*>& members_;
+    // A start tag taken out of a content, written after it.
+    void Keep(std::string_view startTag) {
+        replacement_.append(startTag);
+        if (movedOut_ != nullptr) movedOut_->pieces.emplace_back(startTag);
+    }
+
     const std::vector<HtmlTextRange>& markupFree_;
+    MovedOutOfContents* movedOut_;
     std::size_t end_;
     std::size_t next_ = 1;
     std::string replacement_;
@@ -158,7 +167,8 @@ class ClusterFilling {
 }  // namespace
 
 HtmlFilling FillHtmlAnchors(std::string_view document, std::vector<BookmarkToFill> anchors,
-                            const std::vector<HtmlTextRange>& markupFree) {
+                            const std::vector<HtmlTextRange>& markupFree,
+                            std::vector<MovedOutOfContents>* moved) {
     std::sort(anchors.begin(), anchors.end(), [](const BookmarkToFill& a, const BookmarkToFill& b) {
         return a.at.markerStart < b.at.markerStart;
     });
@@ -167,8 +177,14 @@ HtmlFilling FillHtmlAnchors(std::string_view document, std::vector<BookmarkToFil
     std::vector<BookmarkToFill*> cluster;
     const auto flush = [&] {
         if (cluster.empty()) return;
+        MovedOutOfContents note;
         filling.edits.push_back(
-            ClusterFilling(document, cluster, markupFree).Edit(filling.endsInOpenAnchor));
+            ClusterFilling(document, cluster, markupFree, moved != nullptr ? &note : nullptr)
+                .Edit(filling.endsInOpenAnchor));
+        if (!note.pieces.empty()) {
+            for (const BookmarkToFill* member : cluster) note.entries.push_back(member->entry);
+            moved->push_back(std::move(note));
+        }
         cluster.clear();
     };
     for (BookmarkToFill& a : anchors) {

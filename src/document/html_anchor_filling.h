@@ -25,8 +25,11 @@ struct HtmlFilling {
     bool endsInOpenAnchor = false;
 };
 
-// `markupFree`: where readers see no markup (HtmlMarkupFreeRanges).
+// `markupFree`: where readers see no markup (HtmlMarkupFreeRanges). With
+// `moved`, the start tags each cluster took out of its contents are added
+// to it.
 HtmlFilling FillHtmlAnchors(std::string_view document, std::vector<BookmarkToFill> anchors,
-                            const std::vector<HtmlTextRange>& markupFree);
+                            const std::vector<HtmlTextRange>& markupFree,
+                            std::vector<MovedOutOfContents>* moved = nullptr);
 
 }  // namespace rendalix::document

@@ -24,15 +24,11 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
     return text;
 }
 
-bool HasRealGroups(const RtfBraces& braces, const FoundBookmark& at) {
-    return braces.IsGroupBrace(at.markerStart) && braces.IsGroupBrace(at.contentStart - 1) &&
-           braces.IsGroupBrace(at.contentEnd) && braces.IsGroupBrace(at.markerEnd - 1);
-}
-
 class ClusterFiller {
   public:
-    ClusterFiller(std::string_view text, std::vector<BookmarkToFill*> members)
-        : text_(text), members_(std::move(members)) {}
+    ClusterFiller(std::string_view text, std::vector<BookmarkToFill*> members,
+                  std::vector<MovedOutOfContents>* moved)
+        : text_(text), members_(std::move(members)), moved_(moved) {}
 
     DocumentEdit Fill() {
         const std::size_t start = members_.front()->at.markerStart;
@@ -143,7 +139,22 @@ class ClusterFiller {
         Append(out, before_);
         for (const BookmarkToFill* b : members_) AppendFilled(out, *b);
         Append(out, after_);
+        if (moved_ != nullptr) NoteMoved();
         return out;
+    }
+
+    void NoteMoved() const {
+        if (before_.empty() && after_.empty()) return;
+        MovedOutOfContents note;
+        for (const BookmarkToFill* b : members_) note.entries.push_back(b->entry);
+        for (const std::vector<Kept>* side : {&before_, &after_}) {
+            std::vector<Kept> pieces = *side;
+            std::sort(pieces.begin(), pieces.end(),
+                      [](const Kept& a, const Kept& b) { return a.start < b.start; });
+            for (const Kept& k : pieces)
+                note.pieces.emplace_back(text_.substr(k.start, k.end - k.start));
+        }
+        moved_->push_back(std::move(note));
     }
 
     std::string_view ContentOf(const BookmarkToFill& b) const {
@@ -165,6 +176,7 @@ class ClusterFiller {
 
     std::string_view text_;
     std::vector<BookmarkToFill*> members_;        // by start group
+    std::vector<MovedOutOfContents>* moved_;      // null when nobody asks
     std::vector<std::string_view> startedNames_;  // start groups met so far
     std::vector<Kept> before_;
     std::vector<Kept> after_;
@@ -173,6 +185,11 @@ class ClusterFiller {
 };
 
 }  // namespace
+
+bool HasRealRtfGroups(const RtfBraces& braces, const FoundBookmark& at) {
+    return braces.IsGroupBrace(at.markerStart) && braces.IsGroupBrace(at.contentStart - 1) &&
+           braces.IsGroupBrace(at.contentEnd) && braces.IsGroupBrace(at.markerEnd - 1);
+}
 
 bool ReadRtfBookmarkGroup(std::string_view text, std::size_t open, std::size_t limit,
                           RtfBookmarkGroup& group) {
@@ -201,8 +218,10 @@ bool ReadRtfBookmarkGroup(std::string_view text, std::size_t open, std::size_t l
 }
 
 std::vector<DocumentEdit> FillRtfBookmarks(std::string_view document, const RtfBraces& braces,
-                                           std::vector<BookmarkToFill> bookmarks) {
-    std::erase_if(bookmarks, [&](const BookmarkToFill& b) { return !HasRealGroups(braces, b.at); });
+                                           std::vector<BookmarkToFill> bookmarks,
+                                           std::vector<MovedOutOfContents>* moved) {
+    std::erase_if(bookmarks,
+                  [&](const BookmarkToFill& b) { return !HasRealRtfGroups(braces, b.at); });
     std::sort(bookmarks.begin(), bookmarks.end(),
               [](const BookmarkToFill& a, const BookmarkToFill& b) {
                   return a.at.markerStart < b.at.markerStart;
@@ -214,7 +233,7 @@ std::vector<DocumentEdit> FillRtfBookmarks(std::string_view document, const RtfB
     std::size_t clusterEnd = 0;
     const auto flush = [&] {
         if (cluster.empty()) return;
-        edits.push_back(ClusterFiller(document, std::move(cluster)).Fill());
+        edits.push_back(ClusterFiller(document, std::move(cluster), moved).Fill());
         cluster.clear();
     };
     for (BookmarkToFill& b : bookmarks) {

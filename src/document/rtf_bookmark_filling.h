@@ -41,8 +41,14 @@ bool ReadRtfBookmarkGroup(std::string_view text, std::size_t open, std::size_t l
 
 // The edits, in document order, that fill the bookmarks. Bookmarks must lie
 // in the document as found by the scanner; their order doesn't matter.
-// `braces` are the document's.
+// `braces` are the document's. With `moved`, what each cluster kept outside
+// its contents is added to it.
 std::vector<DocumentEdit> FillRtfBookmarks(std::string_view document, const RtfBraces& braces,
-                                           std::vector<BookmarkToFill> bookmarks);
+                                           std::vector<BookmarkToFill> bookmarks,
+                                           std::vector<MovedOutOfContents>* moved = nullptr);
+
+// Whether the bookmark's groups are real groups to RTF readers (braces not
+// escaped, not inside data): only such bookmarks are filled.
+bool HasRealRtfGroups(const RtfBraces& braces, const FoundBookmark& at);
 
 }  // namespace rendalix::document

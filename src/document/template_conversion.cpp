@@ -80,7 +80,8 @@ std::vector<std::u16string> TemplateDocumentPaths(const description::Description
 TemplateResult ConvertTemplateDocument(platform::FileContext& files, RunSettings& run,
                                        const description::BookmarkSectionMap& map,
                                        const std::u16string& generalProperties,
-                                       const description::DescriptionFile& description) {
+                                       const description::DescriptionFile& description,
+                                       DocumentFacts* facts) {
     if (!IsPolishReportType(description.ReadKeyValue(u"General", u"ReportType"))) {
         return Result(TemplateOutcome::Skipped,
                       u"skipped (not a polish RTF or HTML report template)");
@@ -90,6 +91,10 @@ TemplateResult ConvertTemplateDocument(platform::FileContext& files, RunSettings
     std::u16string templatePath = templateValue;
     ResolveTemplatePath(templatePath, description.Path(), run.programPath);
     const platform::PathParts parts = platform::SplitPath(templatePath);
+    if (facts != nullptr) {
+        facts->documentPath = templatePath;
+        facts->kind = DocumentKindFromExtension(parts.extension);
+    }
 
     platform::FileContents document;
     // A document that can't be opened for lack of access is reported as one
@@ -106,6 +111,9 @@ TemplateResult ConvertTemplateDocument(platform::FileContext& files, RunSettings
                                                                  run.programPath)) {
             read = readDocument(*bytePath);
             documentPath = *bytePath;
+            if (facts != nullptr && read != platform::ReadStatus::NotOpened) {
+                facts->documentPath = documentPath;
+            }
         }
     }
     if (read == platform::ReadStatus::NotOpened) {
@@ -119,12 +127,17 @@ TemplateResult ConvertTemplateDocument(platform::FileContext& files, RunSettings
     // "dot.rtf." is no RTF document, and no system reads "dot.rtf" for it.
     const DocumentKind kind =
         DocumentKindFromExtension(platform::SplitPath(documentPath).extension);
+    if (facts != nullptr) {
+        facts->documentPath = documentPath;
+        facts->kind = kind;
+    }
     // Written piece by piece: joining would copy the whole document once more.
     const ConvertedDocument converted =
-        ConvertDocument(document.view(), kind, map, generalProperties);
+        ConvertDocument(document.view(), kind, map, generalProperties, facts);
 
     // The result folder is flat: the template's own folders are not kept.
     const std::u16string resultPath = run.resultFolder + parts.fileName + parts.extension;
+    if (facts != nullptr) facts->resultPath = resultPath;
     // Staged, checked, then committed: a document that changed while it was
     // read (or while its mapped bytes were written out) leaves no result.
     std::optional<platform::StagedWrite> result = files.Stage(resultPath, converted.Pieces());

@@ -8,6 +8,7 @@
 
 #include "description/description_analysis.h"
 #include "description/description_file.h"
+#include "document/document_facts.h"
 #include "platform/file_context.h"
 #include "platform/file_identity.h"
 
@@ -61,10 +62,12 @@ std::vector<std::u16string> TemplateDocumentPaths(const description::Description
 // folder, through the run's files. Never throws for a bad template: every
 // failure is a result. A result never replaces its template document or any
 // of the run's sources, which hold the description files it reads,
-// `description`'s included.
+// `description`'s included. With `facts`, what the conversion found and did
+// is added to it.
 TemplateResult ConvertTemplateDocument(platform::FileContext& files, RunSettings& run,
                                        const description::BookmarkSectionMap& map,
                                        const std::u16string& generalProperties,
-                                       const description::DescriptionFile& description);
+                                       const description::DescriptionFile& description,
+                                       DocumentFacts* facts = nullptr);
 
 }  // namespace rendalix::document

@@ -124,5 +124,46 @@ TEST(CommandLine, ParsesOptionsAndPaths) {
     }
 }
 
+TEST(CommandLine, ParsesTheReportOption) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::optional<std::string> report;
+        std::string usageError;
+    };
+    const std::vector<Case> cases = {
+        {"no report", {"t"}, {}, ""},
+        {"report file", {"--report", "r.json", "t"}, "r.json", ""},
+        {"report after the path", {"t", "--report", "r.json"}, "r.json", ""},
+        {"report with equals sign", {"--report=my r.json", "t"}, "my r.json", ""},
+        {"report on standard output", {"--report", "-", "t"}, "-", ""},
+        {"report without value",
+         {"t", "--report"},
+         {},
+         "option --report needs a file (or - for standard output)"},
+        {"report with an empty value",
+         {"--report=", "t"},
+         {},
+         "option --report needs a file (or - for standard output)"},
+        {"the report takes the next argument, so no path is left",
+         {"--report", "t"},
+         {},
+         "no template file or folder given"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandLine parsed = ParseCommandLine(c.arguments);
+        EXPECT_EQ(parsed.usageError, c.usageError);
+        if (!c.usageError.empty()) {
+            EXPECT_EQ(parsed.action, CommandAction::UsageError);
+            continue;
+        }
+        ASSERT_EQ(parsed.report.has_value(), c.report.has_value());
+        if (c.report) {
+            EXPECT_EQ(U8(*parsed.report), *c.report);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace rendalix::testing

@@ -9,6 +9,7 @@
 #endif
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -295,7 +296,14 @@ TEST_F(ConvertProgramTest, HelpAndVersion) {
         Run({"in", "--help"}, {.workingFolder = {}, .environment = {{"XDG_DATA_HOME", "/data"}}});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.err, "");
-    EXPECT_TRUE(help.out.starts_with("Usage: rendalix-convert [-o DIR | --output DIR] PATH...\n"))
+    EXPECT_TRUE(help.out.starts_with(
+        "Usage: rendalix-convert [-o DIR | --output DIR] [--report FILE] PATH...\n"))
+        << help.out;
+    EXPECT_NE(
+        help.out.find("      --report FILE write a JSON report of the run into FILE; with\n"
+                      "                    --report - it goes to standard output and the log\n"
+                      "                    to standard error\n"),
+        std::string::npos)
         << help.out;
 #ifndef _WIN32
     EXPECT_NE(help.out.find("  -o, --output DIR  the result folder; default:\n"
@@ -304,6 +312,94 @@ TEST_F(ConvertProgramTest, HelpAndVersion) {
         << help.out;
 #endif
     EXPECT_FALSE(temp.Exists("data"));
+}
+
+// The log of the fixture's in/ folder.
+std::string LogOfIn() {
+    return kFirstLine + "a.ini: converted successfully\n" + "b.ini: " + kSkipped + "\n" +
+           "c.ini: failed (template file in" + kSep + "GONE.HTML doesn't exist)\n" +
+           Summary(1, 1, 1);
+}
+
+std::vector<std::string> TemplateNames(const nlohmann::json& report) {
+    std::vector<std::string> names;
+    for (const nlohmann::json& t : report.at("templates")) names.push_back(t.at("name"));
+    return names;
+}
+
+TEST_F(ConvertProgramTest, ReportFileBesideAnUnchangedLog) {
+    const ProgramRun run = Run({"-o", "out", "--report", "report.json", "in"});
+
+    EXPECT_EQ(run.out, LogOfIn());
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exitCode, 1);
+    const nlohmann::json report = nlohmann::json::parse(temp.Read("report.json"));
+    EXPECT_EQ(TemplateNames(report), (std::vector<std::string>{"a.ini", "b.ini", "c.ini"}));
+    const nlohmann::json& a = report["templates"][0];
+    EXPECT_EQ(a["description"], "in" + kSep + "a.ini");
+    EXPECT_EQ(a["document"], "in" + kSep + "A.RTF");
+    EXPECT_EQ(a["result"], "out" + kSep + "A.RTF");
+    EXPECT_EQ(report["templates"][2]["reason"],
+              "failed (template file in" + kSep + "GONE.HTML doesn't exist)");
+    EXPECT_EQ(report["summary"],
+              nlohmann::json::parse(R"({"converted": 1, "skipped": 1, "errors": 1})"));
+    // The report changes nothing of the conversion.
+    EXPECT_EQ(temp.Read("out/A.RTF"), kConvertedA);
+}
+
+TEST_F(ConvertProgramTest, ReportOnStandardOutputSendsTheLogToStandardError) {
+    const ProgramRun run = Run({"-o", "out", "--report", "-", "in"});
+
+    EXPECT_EQ(run.err, LogOfIn());
+    EXPECT_EQ(run.exitCode, 1);
+    const nlohmann::json report = nlohmann::json::parse(run.out);
+    EXPECT_EQ(TemplateNames(report), (std::vector<std::string>{"a.ini", "b.ini", "c.ini"}));
+    EXPECT_FALSE(temp.Exists("-"));
+}
+
+// A report that can't be written, or that would take the place of a file the
+// run reads or writes, is not written: the run goes to its end, the sources
+// and results stay, and the program says why and exits with 1.
+TEST_F(ConvertProgramTest, ReportThatCannotBeWritten) {
+    struct Case {
+        const char* name;
+        std::string report;
+        std::string message;
+    };
+    // The program prints the path in its native form.
+    const auto refused = [](const std::string& path) {
+        return "the report is not written: " + path + " is a file that the run reads or writes";
+    };
+    const std::vector<Case> cases = {
+        {"folder that doesn't exist", "nowhere/r.json",
+         "the report can't be written to nowhere" + kSep + "r.json"},
+        {"a folder", "in", "the report can't be written to in"},
+        {"a template document", "in/a.rtf", refused("in" + kSep + "a.rtf")},
+        {"a description in another letter case", "in/A.INI", refused("in" + kSep + "A.INI")},
+        {"a static file's source", "in/logo.svg", refused("in" + kSep + "logo.svg")},
+        {"a result", "out/A.RTF", refused("out" + kSep + "A.RTF")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = Run({"-o", "out", "--report", c.report, "in"});
+        EXPECT_EQ(run.out, LogOfIn());
+        EXPECT_EQ(run.err, "rendalix-convert: " + c.message + "\n");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(temp.Read("in/a.rtf"), "{\\rtf1 {\\*\\bkmkstart NAME}x{\\*\\bkmkend NAME}}");
+        EXPECT_EQ(temp.Read("in/logo.svg"), "<svg/>");
+        EXPECT_EQ(temp.Read("out/A.RTF"), kConvertedA);
+    }
+}
+
+TEST_F(ConvertProgramTest, ReportWithoutAFileIsAUsageError) {
+    const ProgramRun run = Run({"-o", "out", "in", "--report"});
+
+    EXPECT_EQ(run.err,
+              "rendalix-convert: option --report needs a file (or - for standard output)\n"
+              "Try 'rendalix-convert --help'.\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_FALSE(temp.Exists("out"));
 }
 
 TEST_F(ConvertProgramTest, ExamplesConvertWithoutErrors) {

@@ -1,0 +1,187 @@
+// The run report of rendalix-convert --report: each item it lists, shown by
+// the smallest template that has it.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/convert_command.h"
+#include "support/temp_folder.h"
+
+namespace rendalix::testing {
+namespace {
+
+using nlohmann::json;
+
+const std::string kRtfHead =
+    "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=t.rtf\r\n";
+const std::string kHtmlHead =
+    "[General]\r\nReportType=PolishHTML\r\n[FileNames]\r\nTemplateHtml=t.html\r\n";
+
+struct ReportCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // under lib/; t.ini is the template
+    // The template's object, as far as it is given: each key given must be
+    // there with this value.
+    const char* expected;
+};
+
+const std::vector<ReportCase> kCases = {
+    {"a section whose name has a typo leaves the bookmark unfilled",
+     {{"t.ini", kRtfHead + "[TOTAL_]\r\nField=Total\r\n"},
+      {"t.rtf", "{\\rtf1 {\\*\\bkmkstart TOTAL}0{\\*\\bkmkend TOTAL}}"}},
+     R"({"outcome": "converted", "kind": "rtf",
+         "bookmarks": {"filled": {},
+                       "unfilled": [{"name": "TOTAL_", "section": "TOTAL_",
+                                     "reason": "not-in-document"}],
+                       "undescribed": ["TOTAL"]}})"},
+    {"a picture whose Bookmark names nothing",
+     {{"t.ini", kRtfHead + "[Picture0]\r\nBookmark=LOGO\r\nWidth=40\r\n[TOTAL]\r\nField=T\r\n"},
+      {"t.rtf", "{\\rtf1 {\\*\\bkmkstart TOTAL}0{\\*\\bkmkend TOTAL}}"}},
+     R"({"bookmarks": {"filled": {"TOTAL": "TOTAL"},
+                       "unfilled": [{"name": "LOGO", "section": "Picture0",
+                                     "reason": "not-in-document"}],
+                       "undescribed": []}})"},
+    {"a picture fills its bookmark; the lower-numbered picture wins over a section",
+     {{"t.ini", kRtfHead + "[Picture3]\r\nBookmark=LOGO\r\n[Picture7]\r\nBookmark=LOGO\r\n"
+                           "[LOGO]\r\nField=L\r\n"},
+      {"t.rtf", "{\\rtf1 {\\*\\bkmkstart LOGO}0{\\*\\bkmkend LOGO}}"}},
+     R"({"bookmarks": {"filled": {"LOGO": "Picture3"},
+                       "unfilled": [], "undescribed": []}})"},
+    {"an anchor written in lower case is never found",
+     {{"t.ini", kHtmlHead + "[total]\r\nField=T\r\n"},
+      {"t.html", "<html><body><a name=\"total\">0</a></body></html>"}},
+     R"({"kind": "html",
+         "bookmarks": {"filled": {},
+                       "unfilled": [{"name": "total", "section": "total",
+                                     "reason": "not-in-document"}],
+                       "undescribed": ["total"]}})"},
+    {"two sections for one anchor: the later one in name order fills it",
+     {{"t.ini", kHtmlHead + "[TOTAL]\r\nField=A\r\n[total]\r\nField=B\r\n"},
+      {"t.html", "<html><body><a name=\"TOTAL\">0</a></body></html>"}},
+     R"({"bookmarks": {"filled": {"total": "total"},
+                       "unfilled": [{"name": "TOTAL", "section": "TOTAL",
+                                     "reason": "filled-by-another-section"}],
+                       "undescribed": []}})"},
+    {"an RTF bookmark whose start brace is escaped is no group and stays",
+     {{"t.ini", kRtfHead + "[A]\r\nField=A\r\n"},
+      {"t.rtf", "{\\rtf1 \\{\\*\\bkmkstart A}x{\\*\\bkmkend A}}"}},
+     R"({"bookmarks": {"filled": {},
+                       "unfilled": [{"name": "A", "section": "A",
+                                     "reason": "markers-not-groups"}],
+                       "undescribed": []}})"},
+    {"a name no bookmark can hold",
+     {{"t.ini", kRtfHead + "[\xce\xa9]\r\nField=T\r\n"}, {"t.rtf", "{\\rtf1 x}"}},
+     R"({"bookmarks": {"filled": {},
+                       "unfilled": [{"name": "\u03a9", "section": "\u03a9",
+                                     "reason": "name-not-writable"}],
+                       "undescribed": []}})"},
+    {"a document of another kind fills no bookmark",
+     {{"t.ini",
+       "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=t.txt\r\n"
+       "[TOTAL]\r\nField=T\r\n"},
+      {"t.txt", "text"}},
+     R"({"outcome": "converted", "kind": "other",
+         "bookmarks": {"filled": {},
+                       "unfilled": [{"name": "TOTAL", "section": "TOTAL",
+                                     "reason": "document-kind-has-no-bookmarks"}],
+                       "undescribed": []}})"},
+    {"static files: copied, missing, refused, already present, not copied",
+     {{"t.ini", kRtfHead + "[StaticFiles]\r\nlogo.svg\r\ngone.svg\r\n..\\up.txt\r\n/etc/hosts\r\n"
+                           "present.txt\r\nsub\\x.txt\r\n"},
+      {"t.rtf", "{\\rtf1 x}"},
+      {"logo.svg", "<svg/>"},
+      {"up.txt", "u"},
+      {"present.txt", "new"},
+      {"sub/x.txt", "x"}},
+     R"({"staticFiles": [{"name": "logo.svg", "outcome": "copied"},
+                         {"name": "gone.svg", "outcome": "missing"},
+                         {"name": "..\\up.txt", "outcome": "refused"},
+                         {"name": "/etc/hosts", "outcome": "refused"},
+                         {"name": "present.txt", "outcome": "already-present"},
+                         {"name": "sub\\x.txt", "outcome": "not-copied"}]})"},
+    {"a skipped template still copies its static files",
+     {{"t.ini", "[General]\r\nReportType=Letter\r\n[StaticFiles]\r\nlogo.svg\r\n"},
+      {"logo.svg", "<svg/>"}},
+     R"({"outcome": "skipped", "document": null, "kind": null, "result": null,
+         "staticFiles": [{"name": "logo.svg", "outcome": "copied"}]})"},
+    {"escapes in RTF: a brace without its partner, in a line and in the general properties",
+     {{"t.ini",
+       "[General]\r\nReportType=PolishRTF\r\nTitle=a}\r\n[FileNames]\r\n"
+       "TemplateRTF=t.rtf\r\n[TOTAL]\r\nFormat={0\r\nPlain={0}\r\n"},
+      {"t.rtf", "{\\rtf1 {\\*\\bkmkstart TOTAL}0{\\*\\bkmkend TOTAL}}"}},
+     R"({"escapes": [{"bookmark": "TOTAL", "inserted": "[Format={0;Plain={0};]",
+                      "written": "[Format=\\{0;Plain={0};]"},
+                     {"bookmark": "GENERAL_PROPERTIES",
+                      "inserted": "[ReportType=PolishRTF;Title=a};TemplateRTF=t.rtf;]",
+                      "written": "[ReportType=PolishRTF;Title=a\\};TemplateRTF=t.rtf;]"}]})"},
+    {"escapes in HTML: a comment opened in a line",
+     {{"t.ini", kHtmlHead + "[TOTAL]\r\nNote=<!-- x\r\nBold=<b>y</b>\r\n"},
+      {"t.html", "<html><body><a name=\"TOTAL\">0</a></body></html>"}},
+     R"({"escapes": [{"bookmark": "TOTAL", "inserted": "[Note=<!-- x;Bold=<b>y</b>;]",
+                      "written": "[Note=&lt;!-- x;Bold=<b>y</b>;]"}]})"},
+    {"no escapes where the text changes nothing outside",
+     {{"t.ini", kRtfHead + "[TOTAL]\r\nPath=C:\\Reports\r\nFormat={0:N2}\r\n"},
+      {"t.rtf", "{\\rtf1 {\\*\\bkmkstart TOTAL}0{\\*\\bkmkend TOTAL}}"}},
+     R"({"escapes": [], "movedOut": []})"},
+    {"RTF: another bookmark's start group moved out of a replaced content",
+     {{"t.ini", kRtfHead + "[A]\r\nField=A\r\n"},
+      {"t.rtf",
+       "{\\rtf1 {\\*\\bkmkstart A}x{\\*\\bkmkstart B}y{\\*\\bkmkend A}z"
+       "{\\*\\bkmkend B}}"}},
+     R"({"bookmarks": {"filled": {"A": "A"}, "unfilled": [],
+                       "undescribed": ["B"]},
+         "movedOut": [{"bookmarks": ["A"], "kept": ["{\\*\\bkmkstart B}"]}]})"},
+    {"RTF: a brace whose partner lies outside moved out with it",
+     {{"t.ini", kRtfHead + "[A]\r\nField=A\r\n"},
+      {"t.rtf", "{\\rtf1 {\\b {\\*\\bkmkstart A}x}{\\*\\bkmkend A}}"}},
+     R"({"movedOut": [{"bookmarks": ["A"], "kept": ["}"]}]})"},
+    {"HTML: readers end an anchor at the next one's start tag, so nothing is moved out",
+     {{"t.ini", kHtmlHead + "[A]\r\nField=A\r\n"},
+      {"t.html", "<body><a name=\"A\">x<a name=\"B\">y</a></body>"}},
+     R"({"bookmarks": {"filled": {"A": "A"}, "unfilled": [],
+                       "undescribed": ["B"]},
+         "movedOut": []})"},
+    {"a missing document",
+     {{"t.ini", kRtfHead + "[A]\r\nField=A\r\n"}},
+     R"({"outcome": "failed", "kind": "rtf", "result": null,
+         "bookmarks": {"filled": {}, "unfilled": [], "undescribed": []}})"},
+};
+
+json RunReport(TempFolder& temp, const std::vector<std::string>& arguments, std::string& log) {
+    std::ostringstream out;
+    std::ostringstream err;
+    cli::RunConvertCommand(arguments, out, err);
+    log = out.str();
+    EXPECT_EQ(err.str(), "");
+    return json::parse(temp.Read("report.json"));
+}
+
+TEST(RunReport, ListsWhatBecameOfEachTemplate) {
+    for (const ReportCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        for (const auto& [name, bytes] : c.files) temp.Write("lib/" + name, bytes);
+        temp.Write("out/present.txt", "old");
+        std::string log;
+        const json report =
+            RunReport(temp,
+                      {"-o", temp.path().string() + "/out", "--report",
+                       temp.path().string() + "/report.json", temp.path().string() + "/lib/t.ini"},
+                      log);
+        ASSERT_EQ(report["templates"].size(), 1u);
+        const json& got = report["templates"][0];
+        const json expected = json::parse(c.expected);
+        for (auto item = expected.begin(); item != expected.end(); ++item) {
+            EXPECT_EQ(got.value(item.key(), json()), item.value())
+                << item.key() << ": " << got.value(item.key(), json()).dump();
+        }
+        EXPECT_EQ(temp.Read("out/present.txt"), "old");
+    }
+}
+
+}  // namespace
+}  // namespace rendalix::testing
