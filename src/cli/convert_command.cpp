@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "cli/check_command.h"
 #include "cli/cli_host.h"
 #include "cli/command_line.h"
 #include "cli/wildcard_paths.h"
@@ -28,6 +29,8 @@ void PrintUsageError(std::ostream& err, const std::string& message) {
 
 void PrintHelp(std::ostream& out) {
     out << "Usage: " << kProgramName << " [-o DIR | --output DIR] PATH...\n"
+        << "       " << kProgramName << " --check [--report FILE] PATH...\n"
+        << "       " << kProgramName << " --check [--report FILE] DOCUMENT --against DESCRIPTION\n"
         << "Converts old-form polish report templates into the new form.\n"
         << "\n"
         << "Each PATH is a template description file (.ini), or a folder whose .ini\n"
@@ -39,6 +42,13 @@ void PrintHelp(std::ostream& out) {
         << "  -o, --output DIR  the result folder; default:\n"
         << "                    " << platform::Utf16ToUtf8(conversion::GetDefaultResultFolder())
         << "\n"
+        << "      --check       check new-form templates instead: each PATH is a converted\n"
+        << "                    RTF or HTML document, or a folder of them; one line per\n"
+        << "                    finding, exit status 0 when every document is sound\n"
+        << "      --against DESCRIPTION  with --check: also check that every section of\n"
+        << "                    the old description arrived in its bookmark\n"
+        << "      --report FILE with --check: write the findings as JSON too (- for\n"
+        << "                    standard output; the findings then go to standard error)\n"
         << "  -h, --help        show this help and exit\n"
         << "      --version     show the version and exit\n"
         << "      --            end of options: every argument after it is a PATH\n"
@@ -118,6 +128,7 @@ int Convert(const CommandLine& commandLine, std::ostream& out, std::ostream& err
 
 int RunConvertCommand(const std::vector<std::string>& arguments, std::ostream& out,
                       std::ostream& err, const ConvertCommandOptions& options) {
+    if (IsCheckCommand(arguments)) return RunCheckCommand(arguments, out, err);
     const CommandLine commandLine = ParseCommandLine(arguments);
     switch (commandLine.action) {
         case CommandAction::ShowHelp:
