@@ -90,10 +90,13 @@ std::string Description(DocumentKind kind, const std::vector<std::string>& names
     ini += "Bookmark=" + (names.empty() ? std::string("P") : names.front()) + "\nWidth=4\n";
     for (const std::string& name : names) {
         ini += "[" + name + "]\n";
+        // The bookmark's own end marker, which would end its content early.
         if (kind == DocumentKind::Rtf) {
             for (const char* line : kRtfLines) ini += std::string(line) + "\n";
+            ini += "Own={\\*\\bkmkend " + name + "}\n";
         } else {
             for (const char* line : kHtmlLines) ini += std::string(line) + "\n";
+            ini += "Own=x</a>y\n";
         }
     }
     // A typo'd section is reported by the check but no violation.
