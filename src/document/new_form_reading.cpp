@@ -51,10 +51,12 @@ std::vector<NameAttribute> AnchorNameAttributes(std::string_view text) {
     std::vector<NameAttribute> found;
     const std::vector<HtmlTextRange> markupFree = HtmlMarkupFreeRanges(text);
     std::size_t nextRange = 0;
+    // The ">" is looked up once for a run of attributes before it.
+    std::size_t greater = 0;
     for (std::size_t offset = text.find(kHtmlNameAttribute); offset != std::string_view::npos;
          offset = text.find(kHtmlNameAttribute, offset + 1)) {
         const std::size_t valueStart = offset + kHtmlNameAttribute.size();
-        const std::size_t greater = text.find('>', valueStart);
+        if (greater < valueStart) greater = text.find('>', valueStart);
         if (greater == std::string_view::npos) break;
         if (greater == valueStart || text[greater - 1] != '"') continue;
         if (InMarkupFreeRange(markupFree, offset, nextRange)) continue;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "conversion/new_form_check.h"
+#include "document/html_markup.h"
 #include "document/new_form_reading.h"
 #include "platform/text_encoding.h"
 
@@ -30,6 +31,21 @@ std::set<std::u16string> SectionsFoundIn(std::string_view document, document::Do
     return found;
 }
 
+// Where the conversion puts the GENERAL_PROPERTIES block but the scanners
+// can't see it: at the very end of an RTF document (a group whose "}" is the
+// last byte is no bookmark group to them: a document without a "}" that
+// closes a group), or in HTML where readers see no markup (a comment or
+// script left open before the end of a page without "</body>").
+bool BlockUnseenByScanners(std::string_view result, document::DocumentKind kind) {
+    if (kind == document::DocumentKind::Rtf) {
+        return result.ends_with("{\\*\\bkmkend GENERAL_PROPERTIES}");
+    }
+    const std::size_t block = result.rfind("<a name=\"GENERAL_PROPERTIES\">");
+    if (block == std::string_view::npos) return false;
+    std::size_t next = 0;
+    return document::InMarkupFreeRange(document::HtmlMarkupFreeRanges(result), block, next);
+}
+
 }  // namespace
 
 std::vector<std::string> RoundTripViolations(std::string_view document, document::DocumentKind kind,
@@ -53,6 +69,7 @@ std::vector<std::string> RoundTripViolations(std::string_view document, document
                 if (hadGeneralProperties) continue;
                 break;
             case FindingKind::NoGeneralProperties:
+                if (BlockUnseenByScanners(result, kind)) continue;
                 break;
             default:
                 // What the description itself holds (a General line without
