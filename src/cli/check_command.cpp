@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cli/check_report.h"
+#include "cli/wildcard_paths.h"
 #include "conversion/new_form_check.h"
 #include "platform/file_context.h"
 #include "platform/file_system.h"
@@ -160,14 +161,15 @@ CheckCommandLine ParseCheckCommandLine(const std::vector<std::string>& arguments
     return result;
 }
 
-int RunCheckCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                    std::ostream& err) {
+int RunCheckCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                    bool expandWildcards) {
     const CheckCommandLine commandLine = ParseCheckCommandLine(arguments);
     if (!commandLine.usageError.empty()) {
         PrintUsageError(err, commandLine.usageError);
         return kExitUsageError;
     }
-    CollectedDocuments collected = CollectDocuments(commandLine.paths);
+    CollectedDocuments collected = CollectDocuments(
+        expandWildcards ? ExpandWildcardPaths(commandLine.paths) : commandLine.paths);
     if (collected.missing) {
         PrintUsageError(err, "no such file or folder: " + Utf8(*collected.missing));
         return kExitUsageError;

@@ -23,8 +23,9 @@ CheckCommandLine ParseCheckCommandLine(const std::vector<std::string>& arguments
 
 // Runs the check; findings go to `out` (to `err` when the report goes to
 // standard output), errors to `err`. Exit code: 0 when every document is
-// sound, 1 otherwise, 2 for wrong arguments.
-int RunCheckCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                    std::ostream& err);
+// sound, 1 otherwise, 2 for wrong arguments. `expandWildcards`: as for a
+// conversion (Windows shells pass "*" and "?" on as typed).
+int RunCheckCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                    bool expandWildcards = false);
 
 }  // namespace rendalix::cli

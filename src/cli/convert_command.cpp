@@ -128,7 +128,9 @@ int Convert(const CommandLine& commandLine, std::ostream& out, std::ostream& err
 
 int RunConvertCommand(const std::vector<std::string>& arguments, std::ostream& out,
                       std::ostream& err, const ConvertCommandOptions& options) {
-    if (IsCheckCommand(arguments)) return RunCheckCommand(arguments, out, err);
+    if (IsCheckCommand(arguments)) {
+        return RunCheckCommand(arguments, out, err, options.expandWildcards);
+    }
     const CommandLine commandLine = ParseCommandLine(arguments);
     switch (commandLine.action) {
         case CommandAction::ShowHelp:
