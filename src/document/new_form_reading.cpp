@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -108,10 +109,27 @@ std::vector<std::optional<std::string_view>> HtmlContents(std::string_view text,
         numberOf.push_back(number->second);
     }
     const HtmlAnchorIndex index(text, tagNames, HtmlMarkupFreeRanges(text));
+    // A search tag that a filled content holds as text (an escaped anchor
+    // tag) is passed over, as the conversion passes over those in the
+    // contents it replaces: the contents found so far are taken, until no
+    // more anchors are found.
+    std::vector<std::optional<FoundBookmark>> found(tagNames.size());
+    std::map<std::size_t, std::size_t> taken;
+    for (bool more = true; more;) {
+        more = false;
+        for (std::size_t n = 0; n < tagNames.size(); ++n) {
+            if (found[n] || !HtmlAnchorIndex::CanSearch(tagNames[n])) continue;
+            found[n] = index.Find(n, taken);
+            if (!found[n]) continue;
+            more = true;
+            if (found[n]->contentEnd > found[n]->contentStart) {
+                taken.emplace(found[n]->contentStart, found[n]->contentEnd);
+            }
+        }
+    }
     std::vector<std::optional<std::string_view>> contents(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (!HtmlAnchorIndex::CanSearch(tagNames[numberOf[i]])) continue;
-        if (const auto at = index.Find(numberOf[i], {})) {
+        if (const auto& at = found[numberOf[i]]) {
             contents[i] = text.substr(at->contentStart, at->contentEnd - at->contentStart);
         }
     }

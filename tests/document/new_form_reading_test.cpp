@@ -89,6 +89,11 @@ TEST(NewFormBookmarksTest, NamesAndContentsAsTheScannersSeeThem) {
     EXPECT_EQ(htmlContents[0], "[a;]");
     EXPECT_EQ(htmlContents[1], std::nullopt);
     EXPECT_EQ(FindLastBookmarkContent(html, DocumentKind::Html, "GENERAL_PROPERTIES"), "2");
+
+    // An anchor tag that a filled content holds, escaped, is text: the
+    // anchor of that name after it is still found.
+    const std::string escapedTag = "<a name=\"A\">[&lt;a name=\"B\">;]</a><a name=\"B\">[b;]</a>";
+    EXPECT_EQ(FindBookmarkContents(escapedTag, DocumentKind::Html, {"B"})[0], "[b;]");
 }
 
 }  // namespace
