@@ -108,6 +108,11 @@ std::vector<std::optional<std::string_view>> HtmlContents(std::string_view text,
         if (added) tagNames.push_back(std::move(tagName));
         numberOf.push_back(number->second);
     }
+    // The document's other anchors take their contents too.
+    for (std::string& name : HtmlAnchorNames(text)) {
+        if (HtmlAnchorIndex::TagName(name) != name) continue;
+        if (numbers.try_emplace(name, tagNames.size()).second) tagNames.push_back(std::move(name));
+    }
     const HtmlAnchorIndex index(text, tagNames, HtmlMarkupFreeRanges(text));
     // A search tag that a filled content holds as text (an escaped anchor
     // tag) is passed over, as the conversion passes over those in the
