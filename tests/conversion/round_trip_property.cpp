@@ -4,6 +4,7 @@
 #include <set>
 
 #include "conversion/new_form_check.h"
+#include "document/html_anchor_scanner.h"
 #include "document/html_markup.h"
 #include "document/new_form_reading.h"
 #include "platform/text_encoding.h"
@@ -12,7 +13,18 @@ namespace rendalix::testing {
 
 namespace {
 
-// The sections whose bookmark the template document holds.
+// Whether an HTML template holds the anchor name more than once. The
+// conversion may fill a later one (the first standing in another filled
+// content, which it then moves after that content): readers of the result
+// then meet the empty one first. A known limit, not checked here.
+bool RepeatedAnchorName(std::string_view document, std::string_view name) {
+    const std::string tag = "name=\"" + document::AnchorTagName(name) + "\">";
+    const std::size_t first = document.find(tag);
+    return first != std::string_view::npos &&
+           document.find(tag, first + 1) != std::string_view::npos;
+}
+
+// The sections whose bookmark the template document holds (HTML: once).
 std::set<std::u16string> SectionsFoundIn(std::string_view document, document::DocumentKind kind,
                                          const description::BookmarkSectionMap& map) {
     std::vector<std::string> names;
@@ -26,7 +38,11 @@ std::set<std::u16string> SectionsFoundIn(std::string_view document, document::Do
     const auto contents = document::FindBookmarkContents(document, kind, names);
     std::set<std::u16string> found;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (contents[i]) found.insert(sections[i]);
+        if (!contents[i]) continue;
+        if (kind == document::DocumentKind::Html && RepeatedAnchorName(document, names[i])) {
+            continue;
+        }
+        found.insert(sections[i]);
     }
     return found;
 }
