@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -141,15 +142,25 @@ std::vector<std::optional<std::string_view>> HtmlContents(std::string_view text,
     return contents;
 }
 
+// The last end group of the name, paired as readers pair it: with the last
+// start group before it.
 std::optional<std::string_view> LastRtfContent(std::string_view text, std::string_view name) {
-    std::optional<std::string_view> last;
-    std::size_t start = 0;
-    std::size_t end = 0;
-    while (start < text.size() && FindRtfBookmark(text, name, start, end)) {
-        last = text.substr(start, end - start);
-        start = end;
+    std::optional<std::size_t> lastEnd;
+    std::vector<std::size_t> startEnds;  // just after each start group
+    for (std::size_t open = text.find('{'); open != std::string_view::npos;
+         open = text.find('{', open + 1)) {
+        std::size_t groupEnd = 0;
+        if (MatchBookmarkGroup(text, open, kRtfStartKeyword, name, groupEnd)) {
+            startEnds.push_back(groupEnd);
+        } else if (MatchBookmarkGroup(text, open, kRtfEndKeyword, name, groupEnd)) {
+            lastEnd = open;
+        }
     }
-    return last;
+    if (!lastEnd) return std::nullopt;
+    const auto after = std::upper_bound(startEnds.begin(), startEnds.end(), *lastEnd);
+    if (after == startEnds.begin()) return std::nullopt;
+    const std::size_t contentStart = *std::prev(after);
+    return text.substr(contentStart, *lastEnd - contentStart);
 }
 
 std::optional<std::string_view> LastHtmlContent(std::string_view text, std::string_view name) {

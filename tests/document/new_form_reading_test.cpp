@@ -79,6 +79,10 @@ TEST(NewFormBookmarksTest, NamesAndContentsAsTheScannersSeeThem) {
     EXPECT_EQ(rtfContents[1], "[b;]");  // readers pair the end with the last start
     EXPECT_EQ(rtfContents[2], std::nullopt);
     EXPECT_EQ(rtfContents[3], std::nullopt);
+    // GENERAL_PROPERTIES: the last end group, with the last start group before it.
+    EXPECT_EQ(FindLastBookmarkContent("{\\*\\bkmkstart G}x{\\*\\bkmkstart G}[g;]{\\*\\bkmkend G}}",
+                                      DocumentKind::Rtf, "G"),
+              "[g;]");
 
     const std::string html =
         "<p><!-- <a name=\"C\">c</a> --><a name=\"A\">[a;]</a><a  name=\"b\">x</a>"
