@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
-#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "document/bookmark_search.h"
 #include "document/html_anchor_index.h"
 #include "document/html_anchor_scanner.h"
 #include "document/html_markup.h"
@@ -97,47 +97,45 @@ std::vector<std::optional<std::string_view>> RtfContents(std::string_view text,
     return contents;
 }
 
+// The first "</a>" at or after `offset` that readers see as markup, or the
+// text's end; `closings` are those "</a>", in order.
+std::size_t ContentEnd(const std::vector<std::size_t>& closings, std::size_t offset,
+                       std::size_t size) {
+    const std::size_t c = FirstMarkerFrom(closings, offset, [](std::size_t at) { return at; });
+    return c == closings.size() ? size : closings[c];
+}
+
+std::vector<std::size_t> AnchorClosings(std::string_view text) {
+    const std::vector<HtmlTextRange> markupFree = HtmlMarkupFreeRanges(text);
+    std::vector<std::size_t> closings;
+    std::size_t nextRange = 0;
+    for (std::size_t at = text.find(kHtmlAnchorClosing); at != std::string_view::npos;
+         at = text.find(kHtmlAnchorClosing, at + 1)) {
+        if (!InMarkupFreeRange(markupFree, at, nextRange)) closings.push_back(at);
+    }
+    return closings;
+}
+
+// The first anchor start tag of the name (upper-cased) that readers see as
+// one: a search tag that stands as text (escaped in a filled content, in a
+// meta element) is passed over, as the conversion passes over those in the
+// contents it replaced; its content runs to the next "</a>".
 std::vector<std::optional<std::string_view>> HtmlContents(std::string_view text,
                                                           const std::vector<std::string>& names) {
-    // Names that differ only in the case of a to z look for the same anchor.
-    std::vector<std::string> tagNames;
-    std::unordered_map<std::string, std::size_t> numbers;
-    std::vector<std::size_t> numberOf;
-    for (const std::string& name : names) {
-        std::string tagName = HtmlAnchorIndex::TagName(name);
-        const auto [number, added] = numbers.try_emplace(tagName, tagNames.size());
-        if (added) tagNames.push_back(std::move(tagName));
-        numberOf.push_back(number->second);
+    std::unordered_map<std::string_view, const NameAttribute*> firstByName;
+    const std::vector<NameAttribute> attributes = AnchorNameAttributes(text);
+    for (const NameAttribute& attribute : attributes) {
+        firstByName.try_emplace(attribute.value, &attribute);
     }
-    // The document's other anchors take their contents too.
-    for (std::string& name : HtmlAnchorNames(text)) {
-        if (HtmlAnchorIndex::TagName(name) != name) continue;
-        if (numbers.try_emplace(name, tagNames.size()).second) tagNames.push_back(std::move(name));
-    }
-    const HtmlAnchorIndex index(text, tagNames, HtmlMarkupFreeRanges(text));
-    // A search tag that a filled content holds as text (an escaped anchor
-    // tag) is passed over, as the conversion passes over those in the
-    // contents it replaces: the contents found so far are taken, until no
-    // more anchors are found.
-    std::vector<std::optional<FoundBookmark>> found(tagNames.size());
-    std::map<std::size_t, std::size_t> taken;
-    for (bool more = true; more;) {
-        more = false;
-        for (std::size_t n = 0; n < tagNames.size(); ++n) {
-            if (found[n] || !HtmlAnchorIndex::CanSearch(tagNames[n])) continue;
-            found[n] = index.Find(n, taken);
-            if (!found[n]) continue;
-            more = true;
-            if (found[n]->contentEnd > found[n]->contentStart) {
-                taken.emplace(found[n]->contentStart, found[n]->contentEnd);
-            }
-        }
-    }
+    const std::vector<std::size_t> closings = AnchorClosings(text);
     std::vector<std::optional<std::string_view>> contents(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (const auto& at = found[numberOf[i]]) {
-            contents[i] = text.substr(at->contentStart, at->contentEnd - at->contentStart);
-        }
+        const std::string tagName = HtmlAnchorIndex::TagName(names[i]);
+        if (!HtmlAnchorIndex::CanSearch(tagName)) continue;
+        const auto first = firstByName.find(tagName);
+        if (first == firstByName.end()) continue;
+        const std::size_t start = first->second->end;
+        contents[i] = text.substr(start, ContentEnd(closings, start, text.size()) - start);
     }
     return contents;
 }
@@ -169,15 +167,8 @@ std::optional<std::string_view> LastHtmlContent(std::string_view text, std::stri
     const auto last = std::find_if(attributes.rbegin(), attributes.rend(),
                                    [&](const NameAttribute& a) { return a.value == tagName; });
     if (last == attributes.rend()) return std::nullopt;
-    // The content ends at the first "</a>" that readers see as markup.
-    const std::vector<HtmlTextRange> markupFree = HtmlMarkupFreeRanges(text);
-    std::size_t nextRange = 0;
-    std::size_t closing = text.find(kHtmlAnchorClosing, last->end);
-    while (closing != std::string_view::npos && InMarkupFreeRange(markupFree, closing, nextRange)) {
-        closing = text.find(kHtmlAnchorClosing, closing + 1);
-    }
-    if (closing == std::string_view::npos) closing = text.size();
-    return text.substr(last->end, closing - last->end);
+    const std::size_t start = last->end;
+    return text.substr(start, ContentEnd(AnchorClosings(text), start, text.size()) - start);
 }
 
 int HexValue(char c) {

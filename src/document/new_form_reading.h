@@ -19,8 +19,11 @@ namespace rendalix::document {
 std::vector<std::string> DocumentBookmarkNames(std::string_view document, DocumentKind kind);
 
 // For each name, the content of the bookmark that the conversion would fill
-// for it (HTML: the anchor whose name is the name upper-cased), or nothing
-// when the document holds no such bookmark.
+// for it, or nothing when the document holds no such bookmark. RTF: as the
+// bookmark index pairs the groups, real groups only. HTML: the first anchor
+// start tag of the name upper-cased that readers see as one (a search tag
+// standing as text, as in a filled content, is passed over), to the next
+// "</a>" that readers see.
 std::vector<std::optional<std::string_view>> FindBookmarkContents(
     std::string_view document, DocumentKind kind, const std::vector<std::string>& names);
 
