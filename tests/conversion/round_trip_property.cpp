@@ -6,6 +6,8 @@
 #include "conversion/new_form_check.h"
 #include "document/html_anchor_scanner.h"
 #include "document/html_markup.h"
+#include "document/html_page_encoding.h"
+#include "document/inserted_text.h"
 #include "document/new_form_reading.h"
 #include "platform/text_encoding.h"
 
@@ -50,16 +52,25 @@ std::set<std::u16string> SectionsFoundIn(std::string_view document, document::Do
 // Where the conversion puts the GENERAL_PROPERTIES block but the scanners
 // can't see it: at the very end of an RTF document (a group whose "}" is the
 // last byte is no bookmark group to them: a document without a "}" that
-// closes a group), or in HTML where readers see no markup (a comment or
-// script left open before the end of a page without "</body>").
-bool BlockUnseenByScanners(std::string_view result, document::DocumentKind kind) {
+// closes a group), or in HTML where readers see no markup (a comment,
+// script or textarea left open in the template) at its start tag or its
+// "</a>".
+bool BlockUnseenByScanners(std::string_view document, document::DocumentKind kind,
+                           std::u16string_view generalProperties, std::string_view result) {
     if (kind == document::DocumentKind::Rtf) {
         return result.ends_with("{\\*\\bkmkend GENERAL_PROPERTIES}");
     }
-    const std::size_t block = result.rfind("<a name=\"GENERAL_PROPERTIES\">");
-    if (block == std::string_view::npos) return false;
+    const std::string block =
+        "<a name=\"GENERAL_PROPERTIES\">" +
+        document::EscapedForDocument(document::ToNarrowText(generalProperties, kind), kind,
+                                     document::DeclaresUtf8(document)) +
+        "</a>";
+    const std::size_t at = result.find(block);
+    if (at == std::string_view::npos) return false;
+    const std::vector<document::HtmlTextRange> markupFree = document::HtmlMarkupFreeRanges(result);
     std::size_t next = 0;
-    return document::InMarkupFreeRange(document::HtmlMarkupFreeRanges(result), block, next);
+    if (document::InMarkupFreeRange(markupFree, at, next)) return true;
+    return document::InMarkupFreeRange(markupFree, at + block.size() - 4, next);
 }
 
 }  // namespace
@@ -82,10 +93,13 @@ std::vector<std::string> RoundTripViolations(std::string_view document, document
                 if (!found.contains(finding.subject)) continue;
                 break;
             case FindingKind::GeneralPropertiesDiffer:
-                if (hadGeneralProperties) continue;
+                if (hadGeneralProperties ||
+                    BlockUnseenByScanners(document, kind, generalProperties, result)) {
+                    continue;
+                }
                 break;
             case FindingKind::NoGeneralProperties:
-                if (BlockUnseenByScanners(result, kind)) continue;
+                if (BlockUnseenByScanners(document, kind, generalProperties, result)) continue;
                 break;
             default:
                 // What the description itself holds (a General line without
