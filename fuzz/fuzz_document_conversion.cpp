@@ -22,7 +22,10 @@
 // names are checked against the tests' own conversion, and no zero byte is
 // ever inserted. And the rule, read by the tests' own RTF and HTML readers
 // (reader_view.h): whatever the values hold, what a reader shows outside the
-// filled bookmarks is what it showed before, and no bookmark is lost.
+// filled bookmarks is what it showed before, and no bookmark is lost. And the
+// round trip (tests/conversion/round_trip_property.h): the result, checked
+// as a new-form template against the description, holds every section whose
+// bookmark the document had, line by line, and the general properties text.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +34,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/round_trip_property.h"
 #include "description/description_analysis.h"
 #include "document/conversion_properties.h"
 #include "document/document_conversion.h"
@@ -131,6 +135,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& violation : document::properties::Violations(
              c.document, c.kind, c.sections.Map(), c.generalProperties, result)) {
         Fail(violation + "; result: " + Printable(std::string_view(result).substr(0, 400)));
+    }
+    // The round trip: the result, read as a new-form template, holds every
+    // section whose bookmark the document had, and the general properties.
+    if (c.kind != DocumentKind::Other) {
+        for (const std::string& violation : rendalix::testing::RoundTripViolations(
+                 c.document, c.kind, c.sections.Map(), c.generalProperties, result)) {
+            Fail(violation + "; result: " + Printable(std::string_view(result).substr(0, 400)));
+        }
     }
     const bool hostile = size > 0 && (data[0] == 'r' || data[0] == 'h');
     if (hostile) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "cli/check_command.h"
 #include "cli/cli_host.h"
 #include "cli/command_line.h"
 #include "cli/run_report.h"
@@ -31,6 +32,8 @@ void PrintUsageError(std::ostream& err, const std::string& message) {
 
 void PrintHelp(std::ostream& out) {
     out << "Usage: " << kProgramName << " [-o DIR | --output DIR] [--report FILE] PATH...\n"
+        << "       " << kProgramName << " --check [--report FILE] PATH...\n"
+        << "       " << kProgramName << " --check [--report FILE] DOCUMENT --against DESCRIPTION\n"
         << "Converts old-form polish report templates into the new form.\n"
         << "\n"
         << "Each PATH is a template description file (.ini), or a folder whose .ini\n"
@@ -42,9 +45,14 @@ void PrintHelp(std::ostream& out) {
         << "  -o, --output DIR  the result folder; default:\n"
         << "                    " << platform::Utf16ToUtf8(conversion::GetDefaultResultFolder())
         << "\n"
-        << "      --report FILE write a JSON report of the run into FILE; with\n"
-        << "                    --report - it goes to standard output and the log\n"
-        << "                    to standard error\n"
+        << "      --report FILE write a JSON report of the run (with --check: of the\n"
+        << "                    findings) into FILE; with --report - it goes to standard\n"
+        << "                    output and the log to standard error\n"
+        << "      --check       check new-form templates instead: each PATH is a converted\n"
+        << "                    RTF or HTML document, or a folder of them; one line per\n"
+        << "                    finding, exit status 0 when every document is sound\n"
+        << "      --against DESCRIPTION  with --check: also check that every section of\n"
+        << "                    the old description arrived in its bookmark\n"
         << "  -h, --help        show this help and exit\n"
         << "      --version     show the version and exit\n"
         << "      --            end of options: every argument after it is a PATH\n"
@@ -181,6 +189,9 @@ int Convert(const CommandLine& commandLine, std::ostream& out, std::ostream& err
 
 int RunConvertCommand(const std::vector<std::string>& arguments, std::ostream& out,
                       std::ostream& err, const ConvertCommandOptions& options) {
+    if (IsCheckCommand(arguments)) {
+        return RunCheckCommand(arguments, out, err, options.expandWildcards);
+    }
     const CommandLine commandLine = ParseCommandLine(arguments);
     switch (commandLine.action) {
         case CommandAction::ShowHelp:

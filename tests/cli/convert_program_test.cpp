@@ -300,9 +300,9 @@ TEST_F(ConvertProgramTest, HelpAndVersion) {
         "Usage: rendalix-convert [-o DIR | --output DIR] [--report FILE] PATH...\n"))
         << help.out;
     EXPECT_NE(
-        help.out.find("      --report FILE write a JSON report of the run into FILE; with\n"
-                      "                    --report - it goes to standard output and the log\n"
-                      "                    to standard error\n"),
+        help.out.find("      --report FILE write a JSON report of the run (with --check: of the\n"
+                      "                    findings) into FILE; with --report - it goes to standard\n"
+                      "                    output and the log to standard error\n"),
         std::string::npos)
         << help.out;
 #ifndef _WIN32

@@ -6,7 +6,8 @@ each bookmark (RTF) or upper-case anchor (HTML) it holds, with section lines
 that hold braces, "\\bin", "</a>" and "<" on purpose, and once more with
 hostile lines (destination words in paths, marker groups, text-only and
 unclosed tags, comments, quotes left open) that must read as written.
-rendalix-convert converts them; then
+rendalix-convert converts them, and checks each result against its
+description (--check --against: every section arrived line by line); then
   - RTF: LibreOffice reads the template document and the result (flat ODF);
     every bookmark of the original and GENERAL_PROPERTIES must be a bookmark
     of the result, every described bookmark must show its lines, and the text
@@ -132,6 +133,14 @@ def convert(rendalix, ini, out):
     run = subprocess.run([rendalix, "-o", out, ini], capture_output=True, text=True)
     if run.returncode != 0 or "converted successfully" not in run.stdout:
         raise Failure("rendalix-convert: " + run.stdout + run.stderr)
+
+
+def check_round_trip(rendalix, result, ini):
+    """The result, checked as a new-form template against its description."""
+    run = subprocess.run([rendalix, "--check", result, "--against", ini],
+                         capture_output=True, text=True)
+    if run.returncode != 0:
+        raise Failure("rendalix-convert --check --against: " + run.stdout + run.stderr)
 
 
 class Failure(Exception):
@@ -356,13 +365,14 @@ def main(argv):
                 os.makedirs(folder)
                 out = os.path.join(folder, "out")
                 ini = write_template(folder, document, names, kind, lines)
+                result = os.path.join(out, os.path.basename(document).upper())
                 try:
                     convert(rendalix, ini, out)
+                    check_round_trip(rendalix, result, ini)
                 except Failure as failure:
                     print("FAIL %s %s: %s" % (os.path.basename(document), round_name, failure))
                     failures += 1
                     continue
-                result = os.path.join(out, os.path.basename(document).upper())
                 jobs.append((document, kind, [n.decode() for n in names], result, round_name,
                              lines))
 
