@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "document/document_bookmarks.h"
 #include "document/document_conversion.h"
 #include "document/html_anchor_filling.h"
 #include "document/html_anchor_index.h"
 #include "document/html_page_encoding.h"
+#include "document/new_form_reading.h"
 #include "document/rtf_bookmark_filling.h"
 #include "document/rtf_bookmark_index.h"
 
@@ -164,7 +164,7 @@ void NoteMoved(const Wanted& wanted, std::vector<MovedOutOfContents> moved, Docu
 
 // The document's bookmarks that no entry looks for.
 void NoteUndescribed(std::string_view document, DocumentKind kind, const Wanted& wanted,
-                     const std::vector<HtmlTextRange>& markupFree, DocumentFacts& facts) {
+                     DocumentFacts& facts) {
     std::unordered_set<std::string_view> described;
     for (std::string_view name : wanted.names) {
         // RTF names match whatever blanks trail them.
@@ -174,8 +174,8 @@ void NoteUndescribed(std::string_view document, DocumentKind kind, const Wanted&
         }
         described.insert(name);
     }
-    for (const std::string_view name : DocumentBookmarkNames(document, kind, markupFree)) {
-        if (!described.contains(name)) facts.undescribed.emplace_back(name);
+    for (std::string& name : DocumentBookmarkNames(document, kind)) {
+        if (!described.contains(name)) facts.undescribed.push_back(std::move(name));
     }
 }
 
@@ -207,7 +207,7 @@ FilledBookmarks FillBookmarkContents(std::string_view document, DocumentKind kin
         filled.markupFree = HtmlMarkupFreeRanges(document);
     }
     std::optional<Wanted> wanted = WantedNames(kind, map);
-    if (facts != nullptr) NoteUndescribed(document, kind, *wanted, filled.markupFree, *facts);
+    if (facts != nullptr) NoteUndescribed(document, kind, *wanted, *facts);
     if (wanted->names.empty()) {
         if (facts != nullptr) NoteEntries(kind, *wanted, {}, {}, {}, *facts);
         return filled;

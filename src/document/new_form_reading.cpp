@@ -83,14 +83,10 @@ std::vector<std::optional<std::string_view>> RtfContents(std::string_view text,
     std::vector<std::optional<std::string_view>> contents(names.size());
     const RtfBookmarkIndex index(text, names);
     const RtfBraces braces(text);
-    // Only a bookmark whose groups readers see as groups is one (and filled).
-    const auto realGroups = [&](const FoundBookmark& at) {
-        return braces.IsGroupBrace(at.markerStart) && braces.IsGroupBrace(at.contentStart - 1) &&
-               braces.IsGroupBrace(at.contentEnd) && braces.IsGroupBrace(at.markerEnd - 1);
-    };
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (!RtfBookmarkIndex::CanSearch(names[i])) continue;
-        if (const auto at = index.Find(i); at && realGroups(*at)) {
+        // Only a bookmark whose groups readers see as groups is one (and filled).
+        if (const auto at = index.Find(i); at && HasRealRtfGroups(braces, *at)) {
             contents[i] = text.substr(at->contentStart, at->contentEnd - at->contentStart);
         }
     }
