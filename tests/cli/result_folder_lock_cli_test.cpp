@@ -192,7 +192,7 @@ class ResultFolderLockCliTest : public ::testing::Test {
     // `count` templates, each with a document of its own and a static file.
     void WriteLibrary(int count) {
         for (int i = 0; i < count; ++i) {
-            char name[8];
+            char name[16];
             std::snprintf(name, sizeof name, "t%03d", i);
             const std::string n = name;
             temp.Write("lib/" + n + ".ini",

@@ -236,9 +236,9 @@ TEST(NewFormDocumentTest, ListsTheRtfAndHtmlDocumentsOfAFolderInNameOrder) {
     for (const char* name : {"b.HTM", "A.rtf", "c.html", "d.txt", "e.ini"}) temp.Write(name, "");
     std::vector<std::string> names;
     for (const std::u16string& path : conversion::ListNewFormDocuments(temp.u16())) {
-        names.push_back(U8(path.substr(path.size() - 6)));
+        names.push_back(U8(path.substr(path.find_last_of(u"/\\") + 1)));
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"/A.rtf", "/b.HTM", "c.html"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"A.rtf", "b.HTM", "c.html"}));
 }
 
 }  // namespace
