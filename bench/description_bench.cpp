@@ -20,7 +20,7 @@ void AnalyseDescriptionBytes(benchmark::State& state, std::size_t bookmarks) {
     const std::string bytes =
         DescriptionText("report.rtf", false, bookmarks, {"logo.bmp", "header.gif", "footer.txt"});
     description::BookmarkSectionMap map;
-    std::u16string generalProperties;
+    description::GeneralPropertiesText generalProperties;
     for (auto _ : state) {
         const description::DescriptionFile file = description::DescriptionFile::FromBytes(bytes);
         description::AnalyseDescription(map, file, generalProperties);

@@ -212,8 +212,9 @@ OwnedMap Owned(const BookmarkSectionMap& map) {
 void CheckAnalysis(const DescriptionFile& file) {
     // Left-overs of a previous template, which the analysis must drop.
     BookmarkSectionMap map{{u"\x01previous", {u"stale=1"}}};
-    std::u16string text = u"previous text";
-    rendalix::description::AnalyseDescription(map, file, text);
+    rendalix::description::GeneralPropertiesText pieces(u"previous text");
+    rendalix::description::AnalyseDescription(map, file, pieces);
+    const std::u16string text = pieces.Joined();
 
     Check(text.size() >= 2 && text.front() == u'[' && text.back() == u']',
           "the general properties text is not enclosed in [ and ]");

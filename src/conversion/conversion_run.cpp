@@ -69,7 +69,8 @@ void CountOutcome(ConversionHost& host, TemplateOutcome outcome) {
 // may change the list.
 void ConvertOneTemplate(ConversionHost& host, platform::FileContext& files, std::size_t index,
                         document::RunSettings& run, BookmarkSectionMap& map,
-                        std::u16string& generalProperties, RunObserver* observer) {
+                        description::GeneralPropertiesText& generalProperties,
+                        RunObserver* observer) {
     const std::u16string descriptionPath = host.TemplateAt(index).second;
     std::optional<TemplateFacts> facts;
     if (observer != nullptr) facts.emplace();
@@ -185,7 +186,7 @@ RunStatus RunConversion(ConversionHost& host, const RunOptions& options) {
                                   return SourcesOf(host, files, programPath);
                               })};
     BookmarkSectionMap map;
-    std::u16string generalProperties;
+    description::GeneralPropertiesText generalProperties;
     // The list's length is asked anew every time: the pump may change it.
     for (std::size_t i = 0; i < host.TemplateCount(); ++i) {
         if (host.StopRequested()) {

@@ -224,6 +224,13 @@ std::u16string ReadBackText(std::u16string_view text, DocumentKind kind, bool ut
         utf8Page);
 }
 
+std::u16string ReadBackText(const description::GeneralPropertiesText& text, DocumentKind kind,
+                            bool utf8Page) {
+    return document::DecodedBookmarkContent(
+        document::EscapedForDocument(document::NarrowGeneralProperties(text, kind), kind, utf8Page),
+        kind, utf8Page);
+}
+
 // Why a section's content is not what its lines give: the first line that
 // is not there, or the whole content.
 std::u16string WhyNotArrived(std::u16string_view section, std::u16string_view bookmark,
@@ -343,7 +350,7 @@ DocumentCheck CheckNewFormText(std::string_view document, DocumentKind kind, std
 
 void CheckAgainstDescription(DocumentCheck& check, std::string_view document,
                              const description::BookmarkSectionMap& map,
-                             std::u16string_view generalProperties) {
+                             const description::GeneralPropertiesText& generalProperties) {
     if (!check.kind) return;
     const bool utf8Page = *check.kind == DocumentKind::Html && document::DeclaresUtf8(document);
     CheckSections(check, document, map, utf8Page);
@@ -445,7 +452,7 @@ DocumentCheck CheckNewFormDocumentAgainst(platform::FileContext& files, const st
         return check;
     }
     description::BookmarkSectionMap map;
-    std::u16string generalProperties;
+    description::GeneralPropertiesText generalProperties;
     description::AnalyseDescriptionAndBookmarks(map, description, generalProperties);
     return ReadAndCheck(files, path, [&](DocumentCheck& check, std::string_view document) {
         CheckAgainstDescription(check, document, map, generalProperties);

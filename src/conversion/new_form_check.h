@@ -88,7 +88,7 @@ DocumentCheck CheckNewFormText(std::string_view document, document::DocumentKind
 // GENERAL_PROPERTIES.
 void CheckAgainstDescription(DocumentCheck& check, std::string_view document,
                              const description::BookmarkSectionMap& map,
-                             std::u16string_view generalProperties);
+                             const description::GeneralPropertiesText& generalProperties);
 
 // Reads the document (regular files only) and checks it, and that the static
 // files its GENERAL_PROPERTIES names stand beside it.

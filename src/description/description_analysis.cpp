@@ -12,28 +12,21 @@ namespace {
 
 constexpr int kPictureSectionCount = 100;
 
-void AppendLinesEachEndedBySemicolon(std::u16string& text,
+void AppendLinesEachEndedBySemicolon(GeneralPropertiesText& text,
                                      const std::vector<std::u16string_view>& lines) {
     for (const std::u16string_view line : lines) {
-        text += line;
-        text += u';';
+        text.Append(line);
+        text.Append(u";");
     }
 }
 
-// The units of the lines with one separator each.
-std::size_t LinesSize(const std::vector<std::u16string_view>& lines) {
-    std::size_t size = 0;
-    for (const std::u16string_view line : lines) size += line.size() + 1;
-    return size;
-}
-
 // "StaticFiles=a,b,c;" when the section has lines, nothing otherwise.
-void AppendStaticFiles(std::u16string& text, const std::vector<std::u16string_view>& lines) {
+void AppendStaticFiles(GeneralPropertiesText& text, const std::vector<std::u16string_view>& lines) {
     if (lines.empty()) return;
-    text += u"StaticFiles=";
+    text.Append(u"StaticFiles=");
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        text += lines[i];
-        text += i + 1 < lines.size() ? u',' : u';';
+        text.Append(lines[i]);
+        text.Append(i + 1 < lines.size() ? u"," : u";");
     }
 }
 
@@ -103,12 +96,14 @@ class EntryRecycler {
     std::vector<BookmarkSectionMap::node_type> spare_;
 };
 
-// Adds the picture sections that have lines to the map and returns the list
-// of their "Bookmark" values, each followed by "," but the one of Picture99.
-std::u16string AddPictureSections(EntryRecycler& map, const DescriptionFile& description) {
+// Adds the picture sections that have lines to the map, and appends
+// "Pictures=" and their "Bookmark" values to the text, each followed by ","
+// but the one of Picture99, when there is one.
+void AddPictureSections(EntryRecycler& map, const DescriptionFile& description,
+                        GeneralPropertiesText& text) {
     static_assert(kPictureSectionCount <= 100, "two digits at most");
     const std::bitset<kPictureSectionCount> present = PictureSectionsPresent(description);
-    std::u16string pictureList;
+    bool listed = false;
     std::u16string section;
     for (int number = 0; number < kPictureSectionCount; ++number) {
         if (!present.test(static_cast<std::size_t>(number))) continue;
@@ -116,36 +111,29 @@ std::u16string AddPictureSections(EntryRecycler& map, const DescriptionFile& des
         const std::vector<std::u16string_view> lines = description.SectionLineViews(section);
         if (lines.empty()) continue;
         const std::u16string_view bookmark = KeyValueInLines(lines, u"Bookmark");
-        pictureList += bookmark;
-        if (number < kPictureSectionCount - 1) pictureList += u',';
+        // A "Bookmark" value that is empty lists only its comma, and none
+        // for Picture99: the list is what its values and separators spell.
+        const bool separated = number < kPictureSectionCount - 1;
+        if (!listed && (!bookmark.empty() || separated)) {
+            text.Append(u"Pictures=");
+            listed = true;
+        }
+        text.Append(bookmark);
+        if (separated) text.Append(u",");
         map.AddIfNew(bookmark, lines);
     }
-    return pictureList;
 }
 
 // The general properties text; the picture sections go to the map.
-std::u16string GeneralPropertiesAndPictures(EntryRecycler& map,
-                                            const DescriptionFile& description) {
-    const std::vector<std::u16string_view> general = description.SectionLineViews(u"General");
-    const std::vector<std::u16string_view> fileNames = description.SectionLineViews(u"FileNames");
-    const std::vector<std::u16string_view> staticFiles =
-        description.SectionLineViews(u"StaticFiles");
-    const std::u16string pictureList = AddPictureSections(map, description);
-    // All the room at once: a line may be as long as the file, and a text
-    // that grew would hold it twice for a moment.
-    std::u16string text;
-    text.reserve(LinesSize(general) + LinesSize(fileNames) + LinesSize(staticFiles) +
-                 pictureList.size() + 32);
-    text += u'[';
-    AppendLinesEachEndedBySemicolon(text, general);
-    AppendLinesEachEndedBySemicolon(text, fileNames);
-    AppendStaticFiles(text, staticFiles);
-    if (!pictureList.empty()) {
-        text += u"Pictures=";
-        text += pictureList;
-    }
-    text += u']';
-    return text;
+void GeneralPropertiesAndPictures(EntryRecycler& map, const DescriptionFile& description,
+                                  GeneralPropertiesText& text) {
+    text.Clear();
+    text.Append(u"[");
+    AppendLinesEachEndedBySemicolon(text, description.SectionLineViews(u"General"));
+    AppendLinesEachEndedBySemicolon(text, description.SectionLineViews(u"FileNames"));
+    AppendStaticFiles(text, description.SectionLineViews(u"StaticFiles"));
+    AddPictureSections(map, description, text);
+    text.Append(u"]");
 }
 
 void AddBookmarkSectionsTo(EntryRecycler& map, const DescriptionFile& description) {
@@ -159,15 +147,15 @@ void AddBookmarkSectionsTo(EntryRecycler& map, const DescriptionFile& descriptio
 }  // namespace
 
 void AnalyseDescription(BookmarkSectionMap& map, const DescriptionFile& description,
-                        std::u16string& generalProperties) {
+                        GeneralPropertiesText& generalProperties) {
     EntryRecycler entries(map);
-    generalProperties = GeneralPropertiesAndPictures(entries, description);
+    GeneralPropertiesAndPictures(entries, description, generalProperties);
 }
 
 void AnalyseDescriptionAndBookmarks(BookmarkSectionMap& map, const DescriptionFile& description,
-                                    std::u16string& generalProperties) {
+                                    GeneralPropertiesText& generalProperties) {
     EntryRecycler entries(map);
-    generalProperties = GeneralPropertiesAndPictures(entries, description);
+    GeneralPropertiesAndPictures(entries, description, generalProperties);
     AddBookmarkSectionsTo(entries, description);
 }
 

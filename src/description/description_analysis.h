@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "description/description_file.h"
+#include "description/general_properties_text.h"
 
 namespace rendalix::description {
 
@@ -20,20 +21,21 @@ using BookmarkSectionMap = std::map<std::u16string_view, std::vector<std::u16str
 
 // Empties the map and fills it with the picture sections Picture0..Picture99
 // that have lines, keyed by their "Bookmark" value; replaces the text with the
-// general properties text "[General lines;FileNames lines;StaticFiles=...;Pictures=...]".
+// general properties text "[General lines;FileNames lines;StaticFiles=...;Pictures=...]",
+// whose pieces point into the description too.
 void AnalyseDescription(BookmarkSectionMap& map, const DescriptionFile& description,
-                        std::u16string& generalProperties);
+                        GeneralPropertiesText& generalProperties);
 // The map points into the description, which must outlive it.
 void AnalyseDescription(BookmarkSectionMap& map, DescriptionFile&& description,
-                        std::u16string& generalProperties) = delete;
+                        GeneralPropertiesText& generalProperties) = delete;
 
 // AnalyseDescription followed by AddBookmarkSections, with the same result;
 // the map's former entries lend their storage to the new ones.
 void AnalyseDescriptionAndBookmarks(BookmarkSectionMap& map, const DescriptionFile& description,
-                                    std::u16string& generalProperties);
+                                    GeneralPropertiesText& generalProperties);
 // The map points into the description, which must outlive it.
 void AnalyseDescriptionAndBookmarks(BookmarkSectionMap& map, DescriptionFile&& description,
-                                    std::u16string& generalProperties) = delete;
+                                    GeneralPropertiesText& generalProperties) = delete;
 
 // True for a section name that is "General", "FileNames" or "StaticFiles",
 // ignoring the case of A to Z over the whole name.

@@ -60,12 +60,21 @@ void FillBookmarks(std::string& document, DocumentKind kind,
     document = FillBookmarkContents(std::string_view(document), kind, map).text.Joined();
 }
 
+std::string NarrowGeneralProperties(const description::GeneralPropertiesText& text,
+                                    DocumentKind kind) {
+    std::string narrow;
+    narrow.reserve(text.Size());
+    for (const std::u16string_view piece : text.Pieces()) AppendNarrowText(narrow, piece, kind);
+    return narrow;
+}
+
 ConvertedDocument ConvertDocument(std::string_view document, DocumentKind kind,
                                   const description::BookmarkSectionMap& map,
-                                  std::u16string_view generalProperties, DocumentFacts* facts) {
+                                  const description::GeneralPropertiesText& generalProperties,
+                                  DocumentFacts* facts) {
     FilledBookmarks filled = FillBookmarkContents(document, kind, map, facts);
     const std::size_t blockOffset = GeneralPropertiesPosition(filled, kind);
-    std::string narrow = ToNarrowText(generalProperties, kind);
+    std::string narrow = NarrowGeneralProperties(generalProperties, kind);
     std::string inserted = facts != nullptr ? narrow : std::string();
     std::string escaped = EscapedForDocument(std::move(narrow), kind, filled.utf8Page);
     if (facts != nullptr && escaped != inserted) {
@@ -77,6 +86,13 @@ ConvertedDocument ConvertDocument(std::string_view document, DocumentKind kind,
     return ConvertedDocument(std::move(filled.text), blockOffset,
                              closeAnchor ? kHtmlAnchorClosing : std::string_view(),
                              GeneralPropertiesMarkers(kind), std::move(escaped));
+}
+
+ConvertedDocument ConvertDocument(std::string_view document, DocumentKind kind,
+                                  const description::BookmarkSectionMap& map,
+                                  std::u16string_view generalProperties, DocumentFacts* facts) {
+    return ConvertDocument(document, kind, map,
+                           description::GeneralPropertiesText(generalProperties), facts);
 }
 
 std::string ConvertDocumentText(std::string document, DocumentKind kind,

@@ -43,9 +43,18 @@ class ConvertedDocument {
 // conversion filled, left and escaped is added to it (see document_facts.h).
 ConvertedDocument ConvertDocument(std::string_view document, DocumentKind kind,
                                   const description::BookmarkSectionMap& map,
+                                  const description::GeneralPropertiesText& generalProperties,
+                                  DocumentFacts* facts = nullptr);
+// The same with a general properties text of one piece.
+ConvertedDocument ConvertDocument(std::string_view document, DocumentKind kind,
+                                  const description::BookmarkSectionMap& map,
                                   std::u16string_view generalProperties,
                                   DocumentFacts* facts = nullptr);
 // A string that is about to go away can't be pointed into.
+ConvertedDocument ConvertDocument(std::string&& document, DocumentKind kind,
+                                  const description::BookmarkSectionMap& map,
+                                  const description::GeneralPropertiesText& generalProperties,
+                                  DocumentFacts* facts = nullptr) = delete;
 ConvertedDocument ConvertDocument(std::string&& document, DocumentKind kind,
                                   const description::BookmarkSectionMap& map,
                                   std::u16string_view generalProperties,
@@ -67,6 +76,10 @@ std::string ConvertDocumentText(std::string document, DocumentKind kind,
 // On a UTF-8 page characters U+0080 to U+00FF become character references.
 std::string BookmarkContent(const std::vector<std::u16string_view>& lines, DocumentKind kind,
                             bool utf8Page = false);
+// The general properties text as document bytes of the kind, before
+// escaping, made straight from its pieces.
+std::string NarrowGeneralProperties(const description::GeneralPropertiesText& text,
+                                    DocumentKind kind);
 // The same before escaping.
 std::string NarrowBookmarkContent(const std::vector<std::u16string_view>& lines, DocumentKind kind);
 

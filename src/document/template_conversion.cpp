@@ -79,7 +79,7 @@ std::vector<std::u16string> TemplateDocumentPaths(const description::Description
 
 TemplateResult ConvertTemplateDocument(platform::FileContext& files, RunSettings& run,
                                        const description::BookmarkSectionMap& map,
-                                       const std::u16string& generalProperties,
+                                       const description::GeneralPropertiesText& generalProperties,
                                        const description::DescriptionFile& description,
                                        DocumentFacts* facts) {
     if (!IsPolishReportType(description.ReadKeyValue(u"General", u"ReportType"))) {

@@ -66,7 +66,7 @@ std::vector<std::u16string> TemplateDocumentPaths(const description::Description
 // is added to it.
 TemplateResult ConvertTemplateDocument(platform::FileContext& files, RunSettings& run,
                                        const description::BookmarkSectionMap& map,
-                                       const std::u16string& generalProperties,
+                                       const description::GeneralPropertiesText& generalProperties,
                                        const description::DescriptionFile& description,
                                        DocumentFacts* facts = nullptr);
 

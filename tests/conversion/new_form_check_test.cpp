@@ -150,7 +150,7 @@ class AgainstDescriptionTest : public ::testing::TestWithParam<AgainstCase> {};
 TEST_P(AgainstDescriptionTest, ReportsEachSectionThatDidNotArrive) {
     const AgainstCase& c = GetParam();
     description::BookmarkSectionMap map;
-    std::u16string general;
+    description::GeneralPropertiesText general;
     const auto description = description::DescriptionFile::FromBytes(kDescription);
     description::AnalyseDescriptionAndBookmarks(map, description, general);
     DocumentCheck check = conversion::CheckNewFormText(c.document, c.kind);

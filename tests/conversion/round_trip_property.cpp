@@ -81,7 +81,8 @@ std::vector<std::string> RoundTripViolations(std::string_view document, document
                                              std::string_view result) {
     using conversion::FindingKind;
     conversion::DocumentCheck check = conversion::CheckNewFormText(result, kind);
-    conversion::CheckAgainstDescription(check, result, map, generalProperties);
+    conversion::CheckAgainstDescription(check, result, map,
+                                        description::GeneralPropertiesText(generalProperties));
     const std::set<std::u16string> found = SectionsFoundIn(document, kind, map);
     const bool hadGeneralProperties =
         document::FindLastBookmarkContent(document, kind, "GENERAL_PROPERTIES").has_value();

@@ -39,10 +39,10 @@ DocumentKind KindOf(const fs::path& path) {
 std::vector<std::string> Converted(const std::string& document, DocumentKind kind,
                                    const description::DescriptionFile& description) {
     description::BookmarkSectionMap map;
-    std::u16string general;
+    description::GeneralPropertiesText general;
     description::AnalyseDescriptionAndBookmarks(map, description, general);
-    const std::string result = document::ConvertDocumentText(document, kind, map, general);
-    return RoundTripViolations(document, kind, map, general, result);
+    const std::string result = document::ConvertDocument(document, kind, map, general).Joined();
+    return RoundTripViolations(document, kind, map, general.Joined(), result);
 }
 
 TEST(RoundTripTest, EveryExampleArrivesInItsBookmarks) {

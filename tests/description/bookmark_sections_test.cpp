@@ -99,12 +99,12 @@ TEST(AddBookmarkSections, JoinsThePictureBookmarksOfTheAnalysis) {
         u"[picture3]\nBookmark=Chart\n"
         u"[Table]\nrows=3\n");
     BookmarkSectionMap map;
-    std::u16string properties;
+    GeneralPropertiesText properties;
 
     AnalyseDescription(map, description, properties);
     AddBookmarkSections(map, description);
 
-    EXPECT_EQ(properties, u"[ReportType=PolishRTF;Pictures=Logo,Chart,]");
+    EXPECT_EQ(properties.Joined(), u"[ReportType=PolishRTF;Pictures=Logo,Chart,]");
     const BookmarkSectionMap expected = {
         {u"Chart", {u"Bookmark=Chart"}},
         {u"Logo", {u"Bookmark=Logo", u"from=picture"}},
@@ -125,18 +125,18 @@ TEST(AnalyseDescriptionAndBookmarks, GivesWhatTheTwoStepsGiveOnAMapInUse) {
         u"[Table]\nrows=30 and many more rows than before\n[New]\nn=1\nm=2\nk=3\n");
     for (const DescriptionFile* description : {&first, &second, &first}) {
         BookmarkSectionMap expected = {{u"stale", {u"left over"}}};
-        std::u16string expectedProperties;
+        GeneralPropertiesText expectedProperties;
         AnalyseDescription(expected, *description, expectedProperties);
         AddBookmarkSections(expected, *description);
 
         BookmarkSectionMap map = {{u"stale", {u"left over"}}};
-        std::u16string properties;
+        GeneralPropertiesText properties;
         for (const DescriptionFile* earlier : {&first, &second}) {
             AnalyseDescriptionAndBookmarks(map, *earlier, properties);
         }
         AnalyseDescriptionAndBookmarks(map, *description, properties);
         EXPECT_EQ(map, expected);
-        EXPECT_EQ(properties, expectedProperties);
+        EXPECT_EQ(properties.Joined(), expectedProperties.Joined());
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -95,10 +96,10 @@ TEST(AnalyseDescription, ComposesTheGeneralPropertiesTextAndPictureMap) {
     for (const AnalysisCase& c : cases) {
         SCOPED_TRACE(c.name);
         BookmarkSectionMap map;
-        std::u16string properties = u"old text";
+        GeneralPropertiesText properties(u"old text");
         const DescriptionFile description = DescriptionFile::FromText(c.text);
         AnalyseDescription(map, description, properties);
-        EXPECT_EQ(properties, c.expectedProperties);
+        EXPECT_EQ(properties.Joined(), c.expectedProperties);
         EXPECT_EQ(map, c.expectedMap);
     }
 }
@@ -124,11 +125,11 @@ TEST(AnalyseDescription, FullExample) {
         u"File=b.bmp\r\n"
         u"Bookmark=PIC2\r\n");
     BookmarkSectionMap map;
-    std::u16string properties;
+    GeneralPropertiesText properties;
 
     AnalyseDescription(map, description, properties);
 
-    EXPECT_EQ(properties,
+    EXPECT_EQ(properties.Joined(),
               u"[ReportType=PolishRTF;Title=Standard;TemplateRTF=std.rtf;"
               u"StaticFiles=logo.bmp,frame.bmp;Pictures=PIC1,PIC2,]");
     const BookmarkSectionMap expected = {
@@ -138,19 +139,42 @@ TEST(AnalyseDescription, FullExample) {
     EXPECT_EQ(map, expected);
 }
 
+// A line may be as long as its file: the text's pieces are the
+// description's own lines and names, never copies of them.
+TEST(AnalyseDescription, TheGeneralPropertiesTextPointsIntoTheDescription) {
+    const DescriptionFile description = DescriptionFile::FromText(
+        u"[General]\nTitle=long\n[StaticFiles]\nlogo.bmp\n[Picture0]\nBookmark=P\n");
+    BookmarkSectionMap map;
+    GeneralPropertiesText properties;
+
+    AnalyseDescription(map, description, properties);
+
+    const std::vector<std::u16string_view>& pieces = properties.Pieces();
+    ASSERT_EQ(properties.Joined(), u"[Title=long;StaticFiles=logo.bmp;Pictures=P,]");
+    const auto comesFromDescription = [&](std::u16string_view piece, std::u16string_view line) {
+        return std::any_of(pieces.begin(), pieces.end(), [&](std::u16string_view p) {
+            return p == piece && p.data() >= line.data() &&
+                   p.data() + p.size() <= line.data() + line.size();
+        });
+    };
+    EXPECT_TRUE(comesFromDescription(u"Title=long", description.SectionLineViews(u"General")[0]));
+    EXPECT_TRUE(comesFromDescription(u"logo.bmp", description.SectionLineViews(u"StaticFiles")[0]));
+    EXPECT_TRUE(comesFromDescription(u"P", description.SectionLineViews(u"Picture0")[0]));
+}
+
 TEST(AnalyseDescription, EmptiesTheMapOfThePreviousTemplateFirst) {
     BookmarkSectionMap map = {{u"Old", {u"a=1"}}, {u"P", {u"stale"}}};
-    std::u16string properties = u"[previous]";
+    GeneralPropertiesText properties(u"[previous]");
 
     const DescriptionFile pictures = DescriptionFile::FromText(u"[Picture0]\nBookmark=P\n");
     AnalyseDescription(map, pictures, properties);
     EXPECT_EQ(map, (BookmarkSectionMap{{u"P", {u"Bookmark=P"}}}));
-    EXPECT_EQ(properties, u"[Pictures=P,]");
+    EXPECT_EQ(properties.Joined(), u"[Pictures=P,]");
 
     const DescriptionFile empty;
     AnalyseDescription(map, empty, properties);
     EXPECT_EQ(map, BookmarkSectionMap{});
-    EXPECT_EQ(properties, u"[]");
+    EXPECT_EQ(properties.Joined(), u"[]");
 }
 
 TEST(AnalyseDescription, EveryPictureNumberIsTried) {
@@ -163,12 +187,12 @@ TEST(AnalyseDescription, EveryPictureNumberIsTried) {
         expectedList += u"B" + number + (i < 99 ? u"," : u"");
     }
     BookmarkSectionMap map;
-    std::u16string properties;
+    GeneralPropertiesText properties;
 
     const DescriptionFile description = DescriptionFile::FromText(text);
     AnalyseDescription(map, description, properties);
 
-    EXPECT_EQ(properties, u"[Pictures=" + expectedList + u"]");
+    EXPECT_EQ(properties.Joined(), u"[Pictures=" + expectedList + u"]");
     EXPECT_EQ(map.size(), 100u);
 }
 

@@ -30,6 +30,7 @@ using testing::TempFolder;
 using testing::U16;
 using testing::U8;
 
+const description::GeneralPropertiesText kGeneralProperties(u"[g;]");
 constexpr const char* kRtfDocument = "{\\rtf1 {\\*\\bkmkstart PIC}old{\\*\\bkmkend PIC}}";
 constexpr const char* kConvertedRtf =
     "{\\rtf1 {\\*\\bkmkstart PIC}[a=1;b=2;]{\\*\\bkmkend PIC}"
@@ -58,7 +59,7 @@ class TemplateConversion : public ::testing::Test {
                             }
                             return read;
                         })};
-        return ConvertTemplateDocument(files, run, map, u"[g;]",
+        return ConvertTemplateDocument(files, run, map, kGeneralProperties,
                                        DescriptionFile::Load(files, temp.u16("desc.ini")));
     }
     TemplateResult Convert(std::string_view ini) const { return Convert(ini, ResultFolder()); }
