@@ -39,21 +39,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-convert="$bin/rendalix-convert"
-generate="$bin/rendalix-bench-templates"
-for program in "$convert" "$generate"; do
-  if [ ! -x "$program" ]; then
-    echo "compare.sh: $program is missing: build it first" >&2
-    exit 2
-  fi
-done
-if [ ! -x /usr/bin/time ]; then
-  echo "compare.sh: /usr/bin/time is missing: install the package 'time'" >&2
-  exit 2
-fi
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/rendalix-compare.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+source "$repo/bench/common.sh"
 
 MB=1000000
 if [ "$smoke" = 1 ]; then

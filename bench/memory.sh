@@ -37,21 +37,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-convert="$bin/rendalix-convert"
-generate="$bin/rendalix-bench-templates"
-for program in "$convert" "$generate"; do
-  if [ ! -x "$program" ]; then
-    echo "memory.sh: $program is missing: build it first" >&2
-    exit 2
-  fi
-done
-if [ ! -x /usr/bin/time ]; then
-  echo "memory.sh: /usr/bin/time is missing: install the package 'time'" >&2
-  exit 2
-fi
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/rendalix-memory.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+source "$repo/bench/common.sh"
 
 rtf_with_bookmark() {
   printf '{\\rtf1\\ansi {\\*\\bkmkstart B}old{\\*\\bkmkend B} text}' >"$1"
