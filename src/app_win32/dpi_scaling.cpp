@@ -1,5 +1,7 @@
 #include "app_win32/dpi_scaling.h"
 
+#include <cstdlib>
+
 namespace rendalix::app_win32 {
 
 namespace {
@@ -61,10 +63,14 @@ void DialogRescaler::Attach(HWND dialog) {
     auto font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
     if (font == nullptr) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     GetObjectW(font, sizeof m_templateFont, &m_templateFont);
+    m_fontHeight = m_templateFont.lfHeight;
     RECT units{0, 0, 4, 8};
     MapDialogRect(dialog, &units);
     m_templateBaseUnits = {units.right, units.bottom};
     m_baseUnits = m_templateBaseUnits;
+    RECT client{};
+    GetClientRect(dialog, &client);
+    m_templateClient = {client.right, client.bottom};
     m_controls.clear();
     for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
@@ -75,19 +81,56 @@ void DialogRescaler::Attach(HWND dialog) {
     }
 }
 
-SIZE DialogRescaler::Rescale(UINT dpi) {
-    if (m_dialog == nullptr || dpi == 0) return m_baseUnits;
-    LOGFONTW scaled = m_templateFont;
-    scaled.lfHeight =
-        MulDiv(m_templateFont.lfHeight, static_cast<int>(dpi), static_cast<int>(m_templateDpi));
-    HFONT font = CreateFontIndirectW(&scaled);
-    if (font == nullptr) return m_baseUnits;
-    // Back at the template's dpi the controls go back exactly where they were.
-    const SIZE units = dpi == m_templateDpi ? m_templateBaseUnits : DialogBaseUnitsOf(font);
+void DialogRescaler::Rescale(UINT dpi, SIZE room) {
+    if (m_dialog == nullptr || dpi == 0) return;
+    const LONG height = FittingFontHeight(dpi, room);
+    if (height == m_fontHeight) return;
+    HFONT font = TemplateFontAt(height);
+    if (font == nullptr) return;
     SendMessageW(m_dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     EnumChildWindows(m_dialog, SetFontOfChild, reinterpret_cast<LPARAM>(font));
     if (m_ownFont != nullptr) DeleteObject(m_ownFont);
     m_ownFont = font;
+    m_fontHeight = height;
+    MoveControls(BaseUnitsAt(height));
+}
+
+SIZE DialogRescaler::ClientSizeIn(SIZE baseUnits) const {
+    return {Rescaled(m_templateClient.cx, m_templateBaseUnits.cx, baseUnits.cx),
+            Rescaled(m_templateClient.cy, m_templateBaseUnits.cy, baseUnits.cy)};
+}
+
+// Heights are negative for a character height and positive for a cell
+// height; either way a smaller font is one nearer to zero.
+LONG DialogRescaler::FittingFontHeight(UINT dpi, SIZE room) const {
+    const int templateDpi = static_cast<int>(m_templateDpi);
+    const LONG smallest = MulDiv(m_templateFont.lfHeight, 96, templateDpi);
+    LONG height = MulDiv(m_templateFont.lfHeight, static_cast<int>(dpi), templateDpi);
+    while (std::abs(height) > std::abs(smallest)) {
+        const SIZE client = ClientSizeIn(BaseUnitsAt(height));
+        if (client.cx <= room.cx && client.cy <= room.cy) break;
+        height += height < 0 ? 1 : -1;
+    }
+    return height;
+}
+
+// Back in the template's font the controls go back exactly where they were.
+SIZE DialogRescaler::BaseUnitsAt(LONG fontHeight) const {
+    if (fontHeight == m_templateFont.lfHeight) return m_templateBaseUnits;
+    HFONT font = TemplateFontAt(fontHeight);
+    if (font == nullptr) return m_baseUnits;
+    const SIZE units = DialogBaseUnitsOf(font);
+    DeleteObject(font);
+    return units;
+}
+
+HFONT DialogRescaler::TemplateFontAt(LONG fontHeight) const {
+    LOGFONTW font = m_templateFont;
+    font.lfHeight = fontHeight;
+    return CreateFontIndirectW(&font);
+}
+
+void DialogRescaler::MoveControls(SIZE units) {
     m_baseUnits = units;
     for (const Placed& placed : m_controls) {
         const RECT& r = placed.rect;
@@ -98,7 +141,6 @@ SIZE DialogRescaler::Rescale(UINT dpi) {
         SetWindowPos(placed.control, nullptr, left, top, right - left, bottom - top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    return units;
 }
 
 }  // namespace rendalix::app_win32

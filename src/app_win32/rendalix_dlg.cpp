@@ -40,10 +40,10 @@ SIZE WorkAreaOf(HWND window) {
     return {monitor.rcWork.right - monitor.rcWork.left, monitor.rcWork.bottom - monitor.rcWork.top};
 }
 
-// The client area of template 130 (320 x 246 dialog units) in a font of
-// these base units, as MapDialogRect computes it.
-SIZE DesignedClientSize(SIZE baseUnits) {
-    return {MulDiv(320, baseUnits.cx, 4), MulDiv(246, baseUnits.cy, 8)};
+SIZE FrameExtentOf(HWND window) {
+    const SIZE size = WindowSizeOf(window);
+    const SIZE client = ClientSizeOf(window);
+    return {size.cx - client.cx, size.cy - client.cy};
 }
 
 // Windows 10 (1703 on) would rescale a dialog on a dpi change by itself;
@@ -156,11 +156,13 @@ BOOL CRendalixDlg::OnInitDialog() {
     }
     if (HWND log = ConversionLog()) PrepareLog(log);
 
-    // The layout's pixels follow the dialog's font. The window opens with
-    // the template's client area and its real frame, fitted to the work
-    // area of its monitor, and can't be dragged smaller than that.
+    // The layout's pixels follow the dialog's font, made smaller where the
+    // template would not fit into the work area of its monitor. The window
+    // opens with the template's client area in that font and its real
+    // frame, and can't be dragged smaller than that.
     KeepDpiChangesToTheDialog(m_hWnd);
     m_rescaler.Attach(m_hWnd);
+    FitFontToWorkArea(WindowDpi(m_hWnd));
     ComputeSizes();
     FitWindowToMinimum();
     const SIZE client = ClientSizeOf(m_hWnd);
@@ -399,14 +401,17 @@ void CRendalixDlg::OnSizing(RECT& proposed) const {
     CorrectSizingRect(proposed, m_minimumWindow);
 }
 
+void CRendalixDlg::FitFontToWorkArea(UINT dpi) {
+    const SIZE work = WorkAreaOf(m_hWnd);
+    const SIZE frame = FrameExtentOf(m_hWnd);
+    m_rescaler.Rescale(dpi, {work.cx - frame.cx, work.cy - frame.cy});
+}
+
 void CRendalixDlg::ComputeSizes() {
     const SIZE baseUnits = m_rescaler.BaseUnits();
     m_layoutScale = LayoutScaleOfBaseUnits(baseUnits.cx, baseUnits.cy);
-    m_designedClient = DesignedClientSize(baseUnits);
-    const SIZE window = WindowSizeOf(m_hWnd);
-    const SIZE client = ClientSizeOf(m_hWnd);
-    const SIZE frame{window.cx - client.cx, window.cy - client.cy};
-    m_minimumWindow = FittedWindowSize(m_designedClient, frame, WorkAreaOf(m_hWnd));
+    const SIZE frame = FrameExtentOf(m_hWnd);
+    m_minimumWindow = FittedWindowSize(m_rescaler.ClientSize(), frame, WorkAreaOf(m_hWnd));
     m_minimumClient = {std::max(m_minimumWindow.cx - frame.cx, LONG{0}),
                        std::max(m_minimumWindow.cy - frame.cy, LONG{0})};
 }
@@ -419,9 +424,10 @@ void CRendalixDlg::FitWindowToMinimum() {
 }
 
 void CRendalixDlg::OnDpiChanged(UINT dpi, const RECT& suggested) {
-    m_rescaler.Rescale(dpi);
+    // In the suggested rectangle first: the frame and the monitor of the new dpi.
     SetWindowPos(m_hWnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    FitFontToWorkArea(dpi);
     ComputeSizes();
     // The suggested rectangle may be smaller than the minimum by rounding,
     // or larger than the new monitor's work area.

@@ -93,11 +93,13 @@ class CRendalixDlg final : public front_end::DialogView {
     // The window moved to a monitor of another dpi: fonts, controls and the
     // layout's sizes are made again for it, in the rectangle Windows suggests.
     void OnDpiChanged(UINT dpi, const RECT& suggested);
+    // The dialog's font at `dpi`, made smaller where the template would not
+    // fit into the work area of the window's monitor with the window's frame.
+    void FitFontToWorkArea(UINT dpi);
     // The layout's scale and the smallest window for the dialog's font, its
     // real frame and the work area of its monitor.
     void ComputeSizes();
-    // Makes the window at least as large as the minimum, inside its
-    // monitor's work area.
+    // Gives the window its minimum size.
     void FitWindowToMinimum();
     // Close, Escape: ends the dialog, or, while a run is under way, once the
     // run has finished the template in progress.
@@ -113,7 +115,6 @@ class CRendalixDlg final : public front_end::DialogView {
     front_end::DialogCommands m_commands;
     LayoutScale m_layoutScale;
     // The client area template 130 gives, in pixels of the current font.
-    SIZE m_designedClient{0, 0};
     SIZE m_minimumWindow{0, 0};
     SIZE m_minimumClient{0, 0};
     DialogRescaler m_rescaler;

@@ -3,8 +3,8 @@
 // window manager): the main dialog as it opens, with the empty list tabbed
 // into, during and after a run over the template folder, enlarged and cut
 // below its minimum size; its context menu, the message of an Open that
-// found no file browser, and the About box. The screen-*.png pictures show
-// the whole screen, window frames included.
+// found no file browser, the result folder's tooltip, and the About box. The
+// screen-*.png pictures show the whole screen, window frames included.
 // Usage: dialog_screenshot TEMPLATE_FOLDER OUTPUT_FOLDER
 #include <QApplication>
 #include <QDir>
@@ -70,6 +70,13 @@ void SaveWhatOpens(const std::function<void()>& open, const QDir& output, const 
     open();
 }
 
+QWidget* ShownToolTip() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->windowType() == Qt::ToolTip && window->isVisible()) return window;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,11 +123,21 @@ int main(int argc, char** argv) {
                   output, "folder-dialog");
     SaveWhatOpens([&] { desktop.ChooseFile(&dialog); }, output, "file-dialog");
 
-    // The result folder's tooltip.
+    // The result folder's tooltip, alone and on the screen, shown once the
+    // dialog is active again: the activation that follows the file dialog
+    // would hide it at once.
+    dialog.activateWindow();
+    if (!QTest::qWaitForWindowActive(&dialog)) std::fprintf(stderr, "the dialog is not active\n");
     QWidget* resultFolder = dialog.GetDlgItem(1004);
     QToolTip::showText(resultFolder->mapToGlobal(QPoint(10, resultFolder->height())),
                        resultFolder->toolTip(), resultFolder);
     QTest::qWait(300);
+    if (QWidget* tip = ShownToolTip()) {
+        SaveImage(tip->grab(), output, "tooltip.png");
+    } else {
+        std::fprintf(stderr, "no tooltip showed\n");
+        g_failed = true;
+    }
     SaveImage(dialog.screen()->grabWindow(0), output, "screen-tooltip.png");
     QToolTip::hideText();
 

@@ -207,49 +207,75 @@ void SendDpiChange(HWND window, UINT dpi, RECT suggested) {
     SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
 }
 
-// Moved to a monitor of twice the dpi, the dialog is drawn anew at it: a
-// font twice as large, the controls where the template puts them in that
-// font, the window in the work area and at the new minimum where that fits;
-// moved back, everything is as it was.
+// Moved to a monitor of another dpi, the dialog is drawn anew at it: the
+// font of that dpi where the template fits the work area in it, otherwise a
+// smaller one in which it fits (Wine's null driver has one 1024 x 768
+// screen, too small for the template at 192 dpi); every control where the
+// template puts it in that font, whole and clear of the others, in the
+// window Windows suggests and at the new minimum. Moved back, everything is
+// as it was.
 TEST_F(DialogResizeTest, ADpiChangeRescalesFontsControlsAndSizes) {
+    const int ids[] = {IDC_TEMPLATE_LIST, IDC_CONVERT, IDC_CONVERSION_LOG, IDC_OPEN_RESULT_FOLDER};
     std::vector<RECT> before;
-    for (int id : {IDC_TEMPLATE_LIST, IDC_CONVERT, IDC_CONVERSION_LOG, IDC_OPEN_RESULT_FOLDER}) {
-        before.push_back(ControlRect(id));
-    }
+    for (int id : ids) before.push_back(ControlRect(id));
     RECT opening{};
     GetWindowRect(window, &opening);
     const LONG font = FontHeight(Item(IDC_CONVERT));
     const RECT button = ControlRect(IDC_CONVERT);
     const UINT dpi = WindowDpi(window);
-
-    SendDpiChange(window, 2 * dpi,
-                  {opening.left, opening.top, opening.left + 2 * (opening.right - opening.left),
-                   opening.top + 2 * (opening.bottom - opening.top)});
-
-    EXPECT_EQ(FontHeight(Item(IDC_CONVERT)), 2 * font);
-    EXPECT_EQ(FontHeight(Item(IDC_TEMPLATE_LIST)), 2 * font);
-    const RECT doubled = ControlRect(IDC_CONVERT);
-    EXPECT_NEAR(double(doubled.right - doubled.left) / (button.right - button.left), 2.0, 0.25);
-    EXPECT_NEAR(double(doubled.bottom - doubled.top) / (button.bottom - button.top), 2.0, 0.25);
     const SIZE work = WorkArea(window);
-    const SIZE size = WindowSize(window);
-    EXPECT_LE(size.cx, work.cx);
-    EXPECT_LE(size.cy, work.cy);
-    // The new minimum is the new window, unless the work area cut it.
-    const SIZE minimum = DraggedToTheMinimum(window);
-    EXPECT_EQ(minimum.cx, size.cx);
-    EXPECT_EQ(minimum.cy, size.cy);
-    if (size.cx < work.cx && size.cy < work.cy) ExpectEveryControlVisible(window);
+    ASSERT_EQ(work.cx, 1024);
+    ASSERT_EQ(work.cy, 768);
+    ASSERT_EQ(dpi, 96u);
 
-    SendDpiChange(window, dpi, opening);
-    const int ids[] = {IDC_TEMPLATE_LIST, IDC_CONVERT, IDC_CONVERSION_LOG, IDC_OPEN_RESULT_FOLDER};
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        EXPECT_EQ(Describe(ControlRect(ids[i])), Describe(before[i])) << "control " << ids[i];
+    struct Case {
+        UINT dpi;
+        bool templateFitsInTheDpisFont;
+    };
+    for (const Case c : {Case{120, true}, Case{192, false}, Case{288, false}}) {
+        SCOPED_TRACE(std::to_string(c.dpi) + " dpi");
+        const double scale = double(c.dpi) / dpi;
+        const LONG width = opening.right - opening.left;
+        const LONG height = opening.bottom - opening.top;
+        SendDpiChange(window, c.dpi,
+                      {opening.left, opening.top, opening.left + LONG(width * scale),
+                       opening.top + LONG(height * scale)});
+
+        const LONG dpisFont = MulDiv(font, int(c.dpi), int(dpi));
+        const LONG newFont = FontHeight(Item(IDC_CONVERT));
+        EXPECT_EQ(FontHeight(Item(IDC_TEMPLATE_LIST)), newFont);
+        if (c.templateFitsInTheDpisFont) {
+            EXPECT_EQ(newFont, dpisFont);
+            const RECT scaled = ControlRect(IDC_CONVERT);
+            EXPECT_NEAR(double(scaled.right - scaled.left) / (button.right - button.left), scale,
+                        0.25);
+            EXPECT_NEAR(double(scaled.bottom - scaled.top) / (button.bottom - button.top), scale,
+                        0.25);
+        } else {
+            EXPECT_LT(newFont, dpisFont);
+            EXPECT_GT(newFont, font);
+        }
+        // The suggested size, inside the work area and not below the new
+        // minimum; the minimum fits the work area too.
+        const SIZE size = WindowSize(window);
+        EXPECT_LE(size.cx, work.cx);
+        EXPECT_LE(size.cy, work.cy);
+        ExpectEveryControlVisible(window);
+        const SIZE minimum = DraggedToTheMinimum(window);
+        EXPECT_LE(minimum.cx, size.cx);
+        EXPECT_LE(minimum.cy, size.cy);
+        SetWindowPos(window, nullptr, 0, 0, minimum.cx, minimum.cy, SWP_NOMOVE | SWP_NOZORDER);
+        ExpectEveryControlVisible(window);
+
+        SendDpiChange(window, dpi, opening);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(Describe(ControlRect(ids[i])), Describe(before[i])) << "control " << ids[i];
+        }
+        EXPECT_EQ(FontHeight(Item(IDC_CONVERT)), font);
+        EXPECT_EQ(WindowSize(window).cx, opening.right - opening.left);
+        EXPECT_EQ(WindowSize(window).cy, opening.bottom - opening.top);
+        ExpectEveryControlVisible(window);
     }
-    EXPECT_EQ(FontHeight(Item(IDC_CONVERT)), font);
-    EXPECT_EQ(WindowSize(window).cx, opening.right - opening.left);
-    EXPECT_EQ(WindowSize(window).cy, opening.bottom - opening.top);
-    ExpectEveryControlVisible(window);
 }
 
 }  // namespace

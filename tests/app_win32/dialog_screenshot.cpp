@@ -112,6 +112,22 @@ void SaveArea(const RECT& area, const std::string& name) {
     SavePixels(ScreenPixels(area), area, name);
 }
 
+// Larger by 200 x 120 pixels, or as much as the work area allows, and
+// inside it: a window beyond the screen's edge can't be pictured.
+void MakeLarger(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    const LONG width = std::min(rect.right - rect.left + 200, work.right - work.left);
+    const LONG height = std::min(rect.bottom - rect.top + 120, work.bottom - work.top);
+    const LONG left = std::max(work.left, std::min(rect.left, work.right - width));
+    const LONG top = std::max(work.top, std::min(rect.top, work.bottom - height));
+    SetWindowPos(window, nullptr, left, top, width, height, SWP_NOZORDER);
+}
+
 // The window alone and the whole screen.
 void Save(HWND window, const std::string& name) {
     RedrawWindow(window, nullptr, nullptr,
@@ -319,11 +335,10 @@ int Run(const std::u16string& templates, const std::filesystem::path& output) {
 
     RECT rect{};
     GetWindowRect(window, &rect);
-    SetWindowPos(window, nullptr, 0, 0, rect.right - rect.left + 200, rect.bottom - rect.top + 120,
-                 SWP_NOMOVE | SWP_NOZORDER);
+    MakeLarger(window);
     Save(window, "dialog-larger");
-    SetWindowPos(window, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
-                 SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(window, nullptr, rect.left, rect.top, rect.right - rect.left,
+                 rect.bottom - rect.top, SWP_NOZORDER);
 
     PictureALongRun(dialog, window, output);
 
