@@ -83,19 +83,21 @@ class EntryRecycler {
         while (!map.empty()) spare_.push_back(map.extract(map.begin()));
     }
 
-    // Adds the entry unless the key has one already (which then stays).
-    void AddIfNew(std::u16string_view key, const std::vector<std::u16string_view>& lines) {
+    // Adds the entry unless the key has one already (which then stays);
+    // whether it did.
+    bool AddIfNew(std::u16string_view key, const std::vector<std::u16string_view>& lines) {
         const auto at = map_.lower_bound(key);
-        if (at != map_.end() && at->first == key) return;
+        if (at != map_.end() && at->first == key) return false;
         if (spare_.empty()) {
             map_.emplace_hint(at, key, lines);
-            return;
+            return true;
         }
         BookmarkSectionMap::node_type& entry = spare_.back();
         entry.key() = key;
         entry.mapped().assign(lines.begin(), lines.end());
         map_.insert(at, std::move(entry));
         spare_.pop_back();
+        return true;
     }
 
   private:
@@ -103,9 +105,11 @@ class EntryRecycler {
     std::vector<BookmarkSectionMap::node_type> spare_;
 };
 
-// Adds the picture sections that have lines to the map and returns the list
-// of their "Bookmark" values, each followed by "," but the one of Picture99.
-std::u16string AddPictureSections(EntryRecycler& map, const DescriptionFile& description) {
+// Adds the picture sections that have lines to the map (and the entries they
+// made to `pictures`, when given) and returns the list of their "Bookmark"
+// values, each followed by "," but the one of Picture99.
+std::u16string AddPictureSections(EntryRecycler& map, const DescriptionFile& description,
+                                  std::vector<PictureEntry>* pictures) {
     static_assert(kPictureSectionCount <= 100, "two digits at most");
     const std::bitset<kPictureSectionCount> present = PictureSectionsPresent(description);
     std::u16string pictureList;
@@ -118,19 +122,21 @@ std::u16string AddPictureSections(EntryRecycler& map, const DescriptionFile& des
         const std::u16string_view bookmark = KeyValueInLines(lines, u"Bookmark");
         pictureList += bookmark;
         if (number < kPictureSectionCount - 1) pictureList += u',';
-        map.AddIfNew(bookmark, lines);
+        if (map.AddIfNew(bookmark, lines) && pictures != nullptr) {
+            pictures->push_back(PictureEntry{bookmark, number});
+        }
     }
     return pictureList;
 }
 
 // The general properties text; the picture sections go to the map.
-std::u16string GeneralPropertiesAndPictures(EntryRecycler& map,
-                                            const DescriptionFile& description) {
+std::u16string GeneralPropertiesAndPictures(EntryRecycler& map, const DescriptionFile& description,
+                                            std::vector<PictureEntry>* pictures) {
     const std::vector<std::u16string_view> general = description.SectionLineViews(u"General");
     const std::vector<std::u16string_view> fileNames = description.SectionLineViews(u"FileNames");
     const std::vector<std::u16string_view> staticFiles =
         description.SectionLineViews(u"StaticFiles");
-    const std::u16string pictureList = AddPictureSections(map, description);
+    const std::u16string pictureList = AddPictureSections(map, description, pictures);
     // All the room at once: a line may be as long as the file, and a text
     // that grew would hold it twice for a moment.
     std::u16string text;
@@ -161,13 +167,14 @@ void AddBookmarkSectionsTo(EntryRecycler& map, const DescriptionFile& descriptio
 void AnalyseDescription(BookmarkSectionMap& map, const DescriptionFile& description,
                         std::u16string& generalProperties) {
     EntryRecycler entries(map);
-    generalProperties = GeneralPropertiesAndPictures(entries, description);
+    generalProperties = GeneralPropertiesAndPictures(entries, description, nullptr);
 }
 
 void AnalyseDescriptionAndBookmarks(BookmarkSectionMap& map, const DescriptionFile& description,
-                                    std::u16string& generalProperties) {
+                                    std::u16string& generalProperties,
+                                    std::vector<PictureEntry>* pictures) {
     EntryRecycler entries(map);
-    generalProperties = GeneralPropertiesAndPictures(entries, description);
+    generalProperties = GeneralPropertiesAndPictures(entries, description, pictures);
     AddBookmarkSectionsTo(entries, description);
 }
 

@@ -20,35 +20,35 @@ enum class UnfilledReason {
     KindHasNoBookmarks     // neither RTF nor HTML: only the general properties text goes in
 };
 
+// Map keys below point into the map the conversion was given, and are good
+// as long as it stands unchanged.
 struct UnfilledEntry {
-    std::u16string key;
+    std::u16string_view key;
     UnfilledReason reason;
 };
 
 // Inserted text that the conversion escaped so that it changes nothing
 // outside its bookmark.
 struct EscapedText {
-    std::u16string bookmark;  // the map key, or GENERAL_PROPERTIES
-    std::string inserted;     // the text as document bytes, before escaping
-    std::string written;      // what the document got
+    std::u16string_view bookmark;  // the map key, or GENERAL_PROPERTIES
+    std::string inserted;          // the text as document bytes, before escaping
+    std::string written;           // what the document got
 };
 
 // What the replaced contents of bookmarks filled together held of the
 // document's structure, kept just outside them.
 struct MovedOut {
-    std::vector<std::u16string> bookmarks;  // the map keys, in document order
-    std::vector<std::string> pieces;        // the kept bytes, in the order written
+    std::vector<std::u16string_view> bookmarks;  // the map keys, in document order
+    std::vector<std::string> pieces;             // the kept bytes, in the order written
 };
 
 struct DocumentFacts {
     std::u16string documentPath;  // as resolved; empty when no document was looked for
     std::optional<DocumentKind> kind;
-    std::u16string resultPath;  // empty when the conversion didn't get that far
-    // Map keys, in map order; they point into the map the conversion was
-    // given, and are good as long as it stands unchanged.
-    std::vector<std::u16string_view> filled;
-    std::vector<UnfilledEntry> unfilled;   // in map order
-    std::vector<std::string> undescribed;  // the document's bookmark names no entry fills
+    std::u16string resultPath;                // empty when the conversion didn't get that far
+    std::vector<std::u16string_view> filled;  // map keys, in map order
+    std::vector<UnfilledEntry> unfilled;      // in map order
+    std::vector<std::string> undescribed;     // the document's bookmark names no entry fills
     std::vector<EscapedText> escapes;
     std::vector<MovedOut> movedOut;
 };
