@@ -1,6 +1,7 @@
 #include "cli/run_report.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +20,10 @@ using document::UnfilledReason;
 using Json = nlohmann::ordered_json;
 
 std::string Utf8(std::u16string_view text) {
+    // Names and paths are mostly ASCII: a byte for each unit, and no more work.
+    if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; })) {
+        return std::string(text.begin(), text.end());
+    }
     return platform::Utf16ToUtf8(text);
 }
 
@@ -116,20 +121,29 @@ class SectionNames {
     explicit SectionNames(std::vector<description::PictureEntry> pictures)
         : pictures_(std::move(pictures)) {
         std::sort(pictures_.begin(), pictures_.end(),
-                  [](const auto& a, const auto& b) { return a.key < b.key; });
+                  [](const auto& a, const auto& b) { return Before(a.key, b.key); });
     }
 
     // The section of a bookmark name; `name` is the name in UTF-8.
     std::string Of(std::u16string_view key, const std::string& name) const {
-        const auto picture = std::lower_bound(
-            pictures_.begin(), pictures_.end(), key,
-            [](const description::PictureEntry& p, std::u16string_view k) { return p.key < k; });
+        const auto picture =
+            std::lower_bound(pictures_.begin(), pictures_.end(), key,
+                             [](const description::PictureEntry& p, std::u16string_view k) {
+                                 return Before(p.key, k);
+                             });
         if (picture == pictures_.end() || picture->key != key) return name;
         return "Picture" + std::to_string(picture->number);
     }
 
   private:
-    std::vector<description::PictureEntry> pictures_;  // by key; each key once
+    // Any strict order finds a name, and this one compares fewer bytes: by
+    // size, then byte by byte.
+    static bool Before(std::u16string_view a, std::u16string_view b) {
+        if (a.size() != b.size()) return a.size() < b.size();
+        return std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) < 0;
+    }
+
+    std::vector<description::PictureEntry> pictures_;  // each key once
 };
 
 Json Bookmarks(const conversion::TemplateFacts& facts) {
