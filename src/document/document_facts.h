@@ -1,7 +1,9 @@
 #pragma once
 // What the conversion of one template document did, for a front end that
 // reports it. Gathered only when a caller hands a DocumentFacts in; a
-// conversion without one does none of this work.
+// conversion without one does none of this work. The map keys in these facts
+// point into the map the conversion was given, and are good as long as it
+// stands unchanged.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,8 +22,6 @@ enum class UnfilledReason {
     KindHasNoBookmarks     // neither RTF nor HTML: only the general properties text goes in
 };
 
-// Map keys below point into the map the conversion was given, and are good
-// as long as it stands unchanged.
 struct UnfilledEntry {
     std::u16string_view key;
     UnfilledReason reason;
