@@ -46,8 +46,10 @@ endif()
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${rendalix_doc_dir} RENAME copyright)
 install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${rendalix_doc_dir})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${rendalix_doc_dir}/examples)
-# The schema of rendalix-convert --report, which its man page names.
-install(FILES ${PROJECT_SOURCE_DIR}/docs/report.schema.json DESTINATION ${rendalix_doc_dir})
+# The schemas of rendalix-convert --report and of --check --report, which its
+# man page names.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/report.schema.json ${PROJECT_SOURCE_DIR}/docs/check.schema.json
+  DESTINATION ${rendalix_doc_dir})
 
 set(RENDALIX_MAINTAINER "Rendalix developers <rendalix@example.org>"
     CACHE STRING "Maintainer field of the Debian package")

@@ -1,7 +1,9 @@
 # The Windows zip and the files of the installer: both programs at the top of
 # the package's folder (src/cli and src/app_win32 install them into
 # CMAKE_INSTALL_BINDIR, which is "." here), a short README.txt for Windows
-# users and the licence, both with CRLF line ends, and the example templates.
+# users and the licence, both with CRLF line ends, the JSON schemas of the
+# reports (rendalix-convert.exe --report, and with --check) and the example
+# templates.
 #   cmake --build build-windows --target package   (the zip)
 #   scripts/package                                 (the zip and the installer)
 
@@ -20,6 +22,8 @@ rendalix_windows_text(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in
 rendalix_windows_text(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/package-text/LICENSE.txt)
 
 install(FILES ${CMAKE_BINARY_DIR}/package-text/README.txt ${CMAKE_BINARY_DIR}/package-text/LICENSE.txt
+  DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/report.schema.json ${PROJECT_SOURCE_DIR}/docs/check.schema.json
   DESTINATION .)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples PATTERN README.md EXCLUDE)
 

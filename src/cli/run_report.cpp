@@ -1,5 +1,9 @@
 #include "cli/run_report.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/path.h"
@@ -13,9 +17,13 @@ using conversion::StaticFileOutcome;
 using document::DocumentKind;
 using document::TemplateOutcome;
 using document::UnfilledReason;
-using nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;
 
 std::string Utf8(std::u16string_view text) {
+    // Names and paths are mostly ASCII: a byte for each unit, and no more work.
+    if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; })) {
+        return std::string(text.begin(), text.end());
+    }
     return platform::Utf16ToUtf8(text);
 }
 
@@ -26,8 +34,8 @@ std::string DocumentText(std::string_view bytes) {
     return Utf8(platform::Windows1252ToUtf16(bytes));
 }
 
-ordered_json PathOrNull(std::u16string_view path) {
-    return path.empty() ? ordered_json(nullptr) : ordered_json(Utf8(path));
+Json PathOrNull(std::u16string_view path) {
+    return path.empty() ? Json(nullptr) : Json(Utf8(path));
 }
 
 const char* OutcomeName(TemplateOutcome outcome) {
@@ -42,7 +50,7 @@ const char* OutcomeName(TemplateOutcome outcome) {
     return "failed";
 }
 
-ordered_json KindName(const std::optional<DocumentKind>& kind) {
+Json KindName(const std::optional<DocumentKind>& kind) {
     if (!kind) return nullptr;
     switch (*kind) {
         case DocumentKind::Rtf:
@@ -87,77 +95,129 @@ const char* StaticOutcomeName(StaticFileOutcome outcome) {
     return "not-copied";
 }
 
-// The section that describes a bookmark name: its picture section, or the
-// bookmark section of that name.
-std::string SectionOf(const conversion::TemplateFacts& facts, std::u16string_view key) {
-    const auto picture = facts.pictures.find(key);
-    if (picture == facts.pictures.end()) return Utf8(key);
-    return "Picture" + std::to_string(picture->second);
-}
+// An object whose members are added in order, with room for all of them
+// from the start: ordered_json's operator[] looks for each key first and
+// grows the object a member at a time, which took more time than all the
+// rest of the report.
+class Object {
+  public:
+    explicit Object(std::size_t members) { members_.reserve(members); }
 
-// An object built member by member: constructing one from an initializer
-// list copies every member once more.
-ordered_json NamedBookmark(const conversion::TemplateFacts& facts, std::u16string_view key) {
-    ordered_json item = ordered_json::object();
-    item["name"] = Utf8(key);
-    item["section"] = SectionOf(facts, key);
-    return item;
-}
+    Object& Add(const char* key, Json value) {
+        members_.Container::emplace_back(key, std::move(value));
+        return *this;
+    }
 
-ordered_json Bookmarks(const conversion::TemplateFacts& facts) {
+    Json Done() { return Json(std::move(members_)); }
+
+  private:
+    Json::object_t members_;
+};
+
+// The sections that describe a template's bookmark names: a picture
+// section, or the bookmark section of that name.
+class SectionNames {
+  public:
+    explicit SectionNames(std::vector<description::PictureEntry> pictures)
+        : pictures_(std::move(pictures)) {
+        std::sort(pictures_.begin(), pictures_.end(),
+                  [](const auto& a, const auto& b) { return Before(a.key, b.key); });
+    }
+
+    // The section of a bookmark name; `name` is the name in UTF-8.
+    std::string Of(std::u16string_view key, const std::string& name) const {
+        const auto picture =
+            std::lower_bound(pictures_.begin(), pictures_.end(), key,
+                             [](const description::PictureEntry& p, std::u16string_view k) {
+                                 return Before(p.key, k);
+                             });
+        if (picture == pictures_.end() || picture->key != key) return name;
+        return "Picture" + std::to_string(picture->number);
+    }
+
+  private:
+    // Any strict order finds a name, and this one compares fewer bytes: by
+    // size, then byte by byte.
+    static bool Before(std::u16string_view a, std::u16string_view b) {
+        if (a.size() != b.size()) return a.size() < b.size();
+        return std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) < 0;
+    }
+
+    std::vector<description::PictureEntry> pictures_;  // each key once
+};
+
+Json Bookmarks(const conversion::TemplateFacts& facts) {
     const document::DocumentFacts& document = facts.document;
-    // Name -> section: one object for all, the report's longest list. Its
-    // names are the map's, so they are added without looking for an equal
-    // one first (as adding to a JSON object does, member by member).
-    ordered_json::object_t filled;
+    const SectionNames sections(facts.pictures);
+    // Name -> section: the report's longest list. Its names are the map's,
+    // each once, so they are added without looking for an equal one first.
+    Json::object_t filled;
     filled.reserve(document.filled.size());
     for (const std::u16string_view key : document.filled) {
-        filled.Container::emplace_back(Utf8(key), SectionOf(facts, key));
+        std::string name = Utf8(key);
+        std::string section = sections.Of(key, name);
+        filled.Container::emplace_back(std::move(name), std::move(section));
     }
-    ordered_json unfilled = ordered_json::array();
+    Json::array_t unfilled;
+    unfilled.reserve(document.unfilled.size());
     for (const document::UnfilledEntry& entry : document.unfilled) {
-        ordered_json item = NamedBookmark(facts, entry.key);
-        item["reason"] = ReasonName(entry.reason);
-        unfilled.push_back(std::move(item));
+        std::string name = Utf8(entry.key);
+        std::string section = sections.Of(entry.key, name);
+        unfilled.push_back(Object(3)
+                               .Add("name", std::move(name))
+                               .Add("section", std::move(section))
+                               .Add("reason", ReasonName(entry.reason))
+                               .Done());
     }
-    ordered_json undescribed = ordered_json::array();
-    for (const std::string& name : document.undescribed) undescribed.push_back(DocumentText(name));
-    ordered_json bookmarks = ordered_json::object();
-    bookmarks["filled"] = std::move(filled);
-    bookmarks["unfilled"] = std::move(unfilled);
-    bookmarks["undescribed"] = std::move(undescribed);
-    return bookmarks;
+    Json::array_t undescribed;
+    undescribed.reserve(document.undescribed.size());
+    for (const std::string& name : document.undescribed) {
+        undescribed.emplace_back(DocumentText(name));
+    }
+    return Object(3)
+        .Add("filled", std::move(filled))
+        .Add("unfilled", std::move(unfilled))
+        .Add("undescribed", std::move(undescribed))
+        .Done();
 }
 
-ordered_json StaticFiles(const conversion::TemplateFacts& facts) {
-    ordered_json files = ordered_json::array();
+Json StaticFiles(const conversion::TemplateFacts& facts) {
+    Json::array_t files;
+    files.reserve(facts.staticFiles.size());
     for (const conversion::StaticFileFact& file : facts.staticFiles) {
-        ordered_json item = ordered_json::object();
-        item["name"] = Utf8(file.name);
-        item["outcome"] = StaticOutcomeName(file.outcome);
-        files.push_back(std::move(item));
+        files.push_back(Object(2)
+                            .Add("name", Utf8(file.name))
+                            .Add("outcome", StaticOutcomeName(file.outcome))
+                            .Done());
     }
     return files;
 }
 
-ordered_json Escapes(const document::DocumentFacts& document) {
-    ordered_json escapes = ordered_json::array();
+Json Escapes(const document::DocumentFacts& document) {
+    Json::array_t escapes;
+    escapes.reserve(document.escapes.size());
     for (const document::EscapedText& escape : document.escapes) {
-        escapes.push_back({{"bookmark", Utf8(escape.bookmark)},
-                           {"inserted", DocumentText(escape.inserted)},
-                           {"written", DocumentText(escape.written)}});
+        escapes.push_back(Object(3)
+                              .Add("bookmark", Utf8(escape.bookmark))
+                              .Add("inserted", DocumentText(escape.inserted))
+                              .Add("written", DocumentText(escape.written))
+                              .Done());
     }
     return escapes;
 }
 
-ordered_json MovedOut(const document::DocumentFacts& document) {
-    ordered_json moved = ordered_json::array();
+Json MovedOut(const document::DocumentFacts& document) {
+    Json::array_t moved;
+    moved.reserve(document.movedOut.size());
     for (const document::MovedOut& m : document.movedOut) {
-        ordered_json bookmarks = ordered_json::array();
-        for (const std::u16string& key : m.bookmarks) bookmarks.push_back(Utf8(key));
-        ordered_json kept = ordered_json::array();
-        for (const std::string& piece : m.pieces) kept.push_back(DocumentText(piece));
-        moved.push_back({{"bookmarks", bookmarks}, {"kept", kept}});
+        Json::array_t bookmarks;
+        bookmarks.reserve(m.bookmarks.size());
+        for (const std::u16string_view key : m.bookmarks) bookmarks.emplace_back(Utf8(key));
+        Json::array_t kept;
+        kept.reserve(m.pieces.size());
+        for (const std::string& piece : m.pieces) kept.emplace_back(DocumentText(piece));
+        moved.push_back(
+            Object(2).Add("bookmarks", std::move(bookmarks)).Add("kept", std::move(kept)).Done());
     }
     return moved;
 }
@@ -169,10 +229,10 @@ std::u16string_view FileNameOf(std::u16string_view path) {
 }
 
 // The description's folder, ending with its separator; "" for a bare name.
-std::u16string FolderOf(std::u16string_view path) {
+std::u16string_view FolderOf(std::u16string_view path) {
     const std::size_t separator = platform::FindLastSeparator(path);
-    return separator == std::u16string_view::npos ? std::u16string()
-                                                  : std::u16string(path.substr(0, separator + 1));
+    return separator == std::u16string_view::npos ? std::u16string_view()
+                                                  : path.substr(0, separator + 1);
 }
 
 }  // namespace
@@ -184,44 +244,45 @@ RunReport::RunReport(std::u16string resultFolder, std::u16string_view reportPath
     }
 }
 
-void RunReport::NoteFile(std::u16string path) {
+void RunReport::NoteFile(std::u16string_view folder, std::u16string_view path) {
     if (platform::EqualIgnoringAsciiCase(FileNameOf(path), reportFileName_)) {
-        files_.push_back(std::move(path));
+        files_.push_back(std::u16string(folder).append(path));
     }
 }
 
 void RunReport::TemplateDone(const conversion::TemplateFacts& facts) {
     const document::DocumentFacts& document = facts.document;
     const bool converted = facts.outcome == TemplateOutcome::Converted;
-    ordered_json object = ordered_json::object();
-    object["name"] = Utf8(facts.displayName);
-    object["description"] = Utf8(facts.descriptionPath);
-    object["outcome"] = OutcomeName(facts.outcome);
-    object["reason"] = Utf8(facts.reason);
-    object["document"] = PathOrNull(document.documentPath);
-    object["kind"] = KindName(document.kind);
-    object["result"] = converted ? PathOrNull(document.resultPath) : ordered_json(nullptr);
-    object["bookmarks"] = Bookmarks(facts);
-    object["staticFiles"] = StaticFiles(facts);
-    object["escapes"] = Escapes(document);
-    object["movedOut"] = MovedOut(document);
+    Json object = Object(11)
+                      .Add("name", Utf8(facts.displayName))
+                      .Add("description", Utf8(facts.descriptionPath))
+                      .Add("outcome", OutcomeName(facts.outcome))
+                      .Add("reason", Utf8(facts.reason))
+                      .Add("document", PathOrNull(document.documentPath))
+                      .Add("kind", KindName(document.kind))
+                      .Add("result", converted ? PathOrNull(document.resultPath) : Json(nullptr))
+                      .Add("bookmarks", Bookmarks(facts))
+                      .Add("staticFiles", StaticFiles(facts))
+                      .Add("escapes", Escapes(document))
+                      .Add("movedOut", MovedOut(document))
+                      .Done();
     // Every string is UTF-8 by now; a stray byte still must not end the run.
-    templates_ += object.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+    templates_ += object.dump(-1, ' ', false, Json::error_handler_t::replace);
     templates_ += ",\n";
 
-    NoteFile(facts.descriptionPath);
-    if (!document.documentPath.empty()) NoteFile(document.documentPath);
-    if (!document.resultPath.empty()) NoteFile(document.resultPath);
-    const std::u16string sourceFolder = FolderOf(facts.descriptionPath);
+    NoteFile({}, facts.descriptionPath);
+    if (!document.documentPath.empty()) NoteFile({}, document.documentPath);
+    if (!document.resultPath.empty()) NoteFile({}, document.resultPath);
+    const std::u16string_view sourceFolder = FolderOf(facts.descriptionPath);
     for (const conversion::StaticFileFact& file : facts.staticFiles) {
-        NoteFile(sourceFolder + file.name);
-        NoteFile(resultFolder_ + file.name);
+        NoteFile(sourceFolder, file.name);
+        NoteFile(resultFolder_, file.name);
     }
 }
 
 std::string RunReport::Text(conversion::RunStatus status,
                             const conversion::ConversionHost& counts) const {
-    const ordered_json head = {
+    const Json head = {
         {"resultFolder", Utf8(resultFolder_)},
         {"resultFolderCreated", status != conversion::RunStatus::FolderNotCreated},
         {"summary",
@@ -229,7 +290,7 @@ std::string RunReport::Text(conversion::RunStatus status,
           {"skipped", counts.m_nSkipped},
           {"errors", counts.m_nErrors}}},
     };
-    std::string text = head.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+    std::string text = head.dump(-1, ' ', false, Json::error_handler_t::replace);
     text.pop_back();  // its "}": the templates follow, one on each line
     if (templates_.empty()) return text + ",\"templates\":[]}\n";
     text += ",\"templates\":[\n";

@@ -27,7 +27,8 @@ class RunReport : public conversion::RunObserver {
     std::string Text(conversion::RunStatus status, const conversion::ConversionHost& counts) const;
 
   private:
-    void NoteFile(std::u16string path);
+    // Notes folder + path when its file name is the report's.
+    void NoteFile(std::u16string_view folder, std::u16string_view path);
 
     std::u16string resultFolder_;
     std::u16string reportFileName_;

@@ -6,7 +6,6 @@
 #include <thread>
 #include <utility>
 
-#include "conversion/picture_sections.h"
 #include "conversion/result_folder.h"
 #include "conversion/static_files.h"
 #include "description/description_analysis.h"
@@ -78,7 +77,8 @@ void ConvertOneTemplate(ConversionHost& host, platform::FileContext& files, std:
     const DescriptionFile description = DescriptionFile::Load(files, descriptionPath);
     // An entry added while messages were pumped is protected from here on.
     if (description.Identity()) run.sources.Add(*description.Identity());
-    description::AnalyseDescriptionAndBookmarks(map, description, generalProperties);
+    description::AnalyseDescriptionAndBookmarks(map, description, generalProperties,
+                                                facts ? &facts->pictures : nullptr);
 
     const std::u16string displayName = host.TemplateAt(index).first;
     WriteLogHeader(host, displayName);
@@ -99,7 +99,6 @@ void ConvertOneTemplate(ConversionHost& host, platform::FileContext& files, std:
     facts->descriptionPath = descriptionPath;
     facts->outcome = result.outcome;
     facts->reason = result.text;
-    facts->pictures = PictureSections(description);
     observer->TemplateDone(*facts);
 }
 

@@ -2,26 +2,27 @@
 // What a run tells a front end that reports on it, template by template.
 // A run asks for these facts only when it is handed an observer
 // (RunOptions::observer); without one it does none of this work.
-#include <map>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "conversion/static_files.h"
+#include "description/description_analysis.h"
 #include "document/document_facts.h"
 #include "document/template_conversion.h"
 
 namespace rendalix::conversion {
 
+// Good for the call to TemplateDone that hands them over: the texts point
+// into the run's own texts, and the map keys into the template's description.
 struct TemplateFacts {
-    std::u16string displayName;      // as the log shows it
-    std::u16string descriptionPath;  // as the list holds it
+    std::u16string_view displayName;      // as the log shows it
+    std::u16string_view descriptionPath;  // as the list holds it
     document::TemplateOutcome outcome = document::TemplateOutcome::Skipped;
-    std::u16string reason;  // the text that completes the log line
+    std::u16string_view reason;  // the text that completes the log line
     document::DocumentFacts document;
-    // Each bookmark name that a picture section describes -> the number of
-    // that section (3 for "Picture3"); any other bookmark name is described
-    // by the bookmark section of that name.
-    std::map<std::u16string, int, std::less<>> pictures;
+    // The bookmark names that picture sections describe; any other bookmark
+    // name is described by the bookmark section of that name.
+    std::vector<description::PictureEntry> pictures;
     std::vector<StaticFileFact> staticFiles;
 };
 

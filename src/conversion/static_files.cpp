@@ -89,7 +89,7 @@ void CopyStaticFiles(platform::FileContext& files, std::u16string resultFolder,
     if (!platform::IsPathSeparator(resultFolder.back())) resultFolder += platform::kPathSeparator;
     std::u16string target;
     const auto note = [&](std::u16string_view line, StaticFileOutcome outcome) {
-        if (facts != nullptr) facts->push_back(StaticFileFact{std::u16string(line), outcome});
+        if (facts != nullptr) facts->push_back(StaticFileFact{line, outcome});
     };
     for (const std::u16string_view line : lines) {
         if (!StaysInsideFolder(line)) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "description/description_file.h"
@@ -18,7 +19,7 @@ enum class StaticFileOutcome {
 };
 
 struct StaticFileFact {
-    std::u16string name;  // the line
+    std::u16string_view name;  // the line, in the description
     StaticFileOutcome outcome;
 };
 

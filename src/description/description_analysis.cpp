@@ -76,19 +76,21 @@ class EntryRecycler {
         while (!map.empty()) spare_.push_back(map.extract(map.begin()));
     }
 
-    // Adds the entry unless the key has one already (which then stays).
-    void AddIfNew(std::u16string_view key, const std::vector<std::u16string_view>& lines) {
+    // Adds the entry unless the key has one already (which then stays);
+    // whether it did.
+    bool AddIfNew(std::u16string_view key, const std::vector<std::u16string_view>& lines) {
         const auto at = map_.lower_bound(key);
-        if (at != map_.end() && at->first == key) return;
+        if (at != map_.end() && at->first == key) return false;
         if (spare_.empty()) {
             map_.emplace_hint(at, key, lines);
-            return;
+            return true;
         }
         BookmarkSectionMap::node_type& entry = spare_.back();
         entry.key() = key;
         entry.mapped().assign(lines.begin(), lines.end());
         map_.insert(at, std::move(entry));
         spare_.pop_back();
+        return true;
     }
 
   private:
@@ -96,11 +98,12 @@ class EntryRecycler {
     std::vector<BookmarkSectionMap::node_type> spare_;
 };
 
-// Adds the picture sections that have lines to the map, and appends
-// "Pictures=" and their "Bookmark" values to the text, each followed by ","
-// but the one of Picture99, when there is one.
+// Adds the picture sections that have lines to the map (and the entries they
+// made to `pictures`, when given), and appends "Pictures=" and their
+// "Bookmark" values to the text, each followed by "," but the one of
+// Picture99, when there is one.
 void AddPictureSections(EntryRecycler& map, const DescriptionFile& description,
-                        GeneralPropertiesText& text) {
+                        GeneralPropertiesText& text, std::vector<PictureEntry>* pictures) {
     static_assert(kPictureSectionCount <= 100, "two digits at most");
     const std::bitset<kPictureSectionCount> present = PictureSectionsPresent(description);
     bool listed = false;
@@ -120,19 +123,22 @@ void AddPictureSections(EntryRecycler& map, const DescriptionFile& description,
         }
         text.Append(bookmark);
         if (separated) text.Append(u",");
-        map.AddIfNew(bookmark, lines);
+        if (map.AddIfNew(bookmark, lines) && pictures != nullptr) {
+            pictures->push_back(PictureEntry{bookmark, number});
+        }
     }
 }
 
 // The general properties text; the picture sections go to the map.
 void GeneralPropertiesAndPictures(EntryRecycler& map, const DescriptionFile& description,
-                                  GeneralPropertiesText& text) {
+                                  GeneralPropertiesText& text,
+                                  std::vector<PictureEntry>* pictures) {
     text.Clear();
     text.Append(u"[");
     AppendLinesEachEndedBySemicolon(text, description.SectionLineViews(u"General"));
     AppendLinesEachEndedBySemicolon(text, description.SectionLineViews(u"FileNames"));
     AppendStaticFiles(text, description.SectionLineViews(u"StaticFiles"));
-    AddPictureSections(map, description, text);
+    AddPictureSections(map, description, text, pictures);
     text.Append(u"]");
 }
 
@@ -149,13 +155,14 @@ void AddBookmarkSectionsTo(EntryRecycler& map, const DescriptionFile& descriptio
 void AnalyseDescription(BookmarkSectionMap& map, const DescriptionFile& description,
                         GeneralPropertiesText& generalProperties) {
     EntryRecycler entries(map);
-    GeneralPropertiesAndPictures(entries, description, generalProperties);
+    GeneralPropertiesAndPictures(entries, description, generalProperties, nullptr);
 }
 
 void AnalyseDescriptionAndBookmarks(BookmarkSectionMap& map, const DescriptionFile& description,
-                                    GeneralPropertiesText& generalProperties) {
+                                    GeneralPropertiesText& generalProperties,
+                                    std::vector<PictureEntry>* pictures) {
     EntryRecycler entries(map);
-    GeneralPropertiesAndPictures(entries, description, generalProperties);
+    GeneralPropertiesAndPictures(entries, description, generalProperties, pictures);
     AddBookmarkSectionsTo(entries, description);
 }
 

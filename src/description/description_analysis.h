@@ -29,13 +29,23 @@ void AnalyseDescription(BookmarkSectionMap& map, const DescriptionFile& descript
 void AnalyseDescription(BookmarkSectionMap& map, DescriptionFile&& description,
                         GeneralPropertiesText& generalProperties) = delete;
 
+// A map entry that a picture section made: its key and the section's number
+// (3 for "Picture3").
+struct PictureEntry {
+    std::u16string_view key;
+    int number;
+};
+
 // AnalyseDescription followed by AddBookmarkSections, with the same result;
-// the map's former entries lend their storage to the new ones.
+// the map's former entries lend their storage to the new ones. `pictures`,
+// when given, gets the entries that picture sections made, in number order.
 void AnalyseDescriptionAndBookmarks(BookmarkSectionMap& map, const DescriptionFile& description,
-                                    GeneralPropertiesText& generalProperties);
+                                    GeneralPropertiesText& generalProperties,
+                                    std::vector<PictureEntry>* pictures = nullptr);
 // The map points into the description, which must outlive it.
 void AnalyseDescriptionAndBookmarks(BookmarkSectionMap& map, DescriptionFile&& description,
-                                    GeneralPropertiesText& generalProperties) = delete;
+                                    GeneralPropertiesText& generalProperties,
+                                    std::vector<PictureEntry>* pictures = nullptr) = delete;
 
 // True for a section name that is "General", "FileNames" or "StaticFiles",
 // ignoring the case of A to Z over the whole name.

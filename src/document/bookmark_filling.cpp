@@ -4,7 +4,6 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -73,10 +72,18 @@ void AddFound(std::vector<BookmarkToFill>& found,
     }
 }
 
-// `located`, when given, gets which entries found their bookmark.
+// What a report asks of the search besides the bookmarks: which entries
+// found theirs, and where the bookmarks of names that no entry looks for may
+// stand (see RtfBookmarkIndex and HtmlAnchorIndex).
+struct SearchNotes {
+    std::vector<bool> located;
+    std::vector<std::size_t> otherNames;
+};
+
 std::vector<BookmarkToFill> FoundRtfBookmarks(std::string_view document, const Wanted& wanted,
-                                              std::vector<bool>* located) {
-    const RtfBookmarkIndex index(document, wanted.names);
+                                              SearchNotes* notes) {
+    const RtfBookmarkIndex index(document, wanted.names,
+                                 notes != nullptr ? &notes->otherNames : nullptr);
     std::vector<BookmarkToFill> found;
     found.reserve(wanted.names.size());
     std::unordered_map<std::size_t, std::size_t> byStart;
@@ -85,7 +92,7 @@ std::vector<BookmarkToFill> FoundRtfBookmarks(std::string_view document, const W
         const std::optional<FoundBookmark> at = index.Find(entry.name);
         if (!at) continue;
         AddFound(found, byStart, *at, BookmarkContent(*entry.lines, DocumentKind::Rtf), e);
-        if (located != nullptr) (*located)[e] = true;
+        if (notes != nullptr) notes->located[e] = true;
     }
     return found;
 }
@@ -93,9 +100,9 @@ std::vector<BookmarkToFill> FoundRtfBookmarks(std::string_view document, const W
 // Anchors are searched in map order, each as a search of the document that
 // the ones found before it left would find it.
 std::vector<BookmarkToFill> FoundHtmlAnchors(std::string_view document, const Wanted& wanted,
-                                             const FilledBookmarks& page,
-                                             std::vector<bool>* located) {
-    const HtmlAnchorIndex index(document, wanted.names, page.markupFree);
+                                             const FilledBookmarks& page, SearchNotes* notes) {
+    const HtmlAnchorIndex index(document, wanted.names, page.markupFree,
+                                notes != nullptr ? &notes->otherNames : nullptr);
     std::vector<BookmarkToFill> found;
     found.reserve(wanted.names.size());
     std::unordered_map<std::size_t, std::size_t> byStart;
@@ -106,7 +113,7 @@ std::vector<BookmarkToFill> FoundHtmlAnchors(std::string_view document, const Wa
         if (!at) continue;
         AddFound(found, byStart, *at,
                  BookmarkContent(*entry.lines, DocumentKind::Html, page.utf8Page), e);
-        if (located != nullptr) (*located)[e] = true;
+        if (notes != nullptr) notes->located[e] = true;
         if (at->contentEnd > at->contentStart) taken.emplace(at->contentStart, at->contentEnd);
     }
     return found;
@@ -135,19 +142,17 @@ void NoteEntries(DocumentKind kind, const Wanted& wanted, const std::vector<bool
             if (!MayBeEscaped(b->content, *entry.lines)) continue;
             std::string inserted = NarrowBookmarkContent(*entry.lines, kind);
             if (inserted != b->content) {
-                facts.escapes.push_back(
-                    EscapedText{std::u16string(*entry.key), std::move(inserted), b->content});
+                facts.escapes.push_back(EscapedText{*entry.key, std::move(inserted), b->content});
             }
             continue;
         }
         const UnfilledReason reason = notGroups[e] ? UnfilledReason::MarkersNotGroups
                                       : located[e] ? UnfilledReason::FilledByAnotherEntry
                                                    : UnfilledReason::NotInDocument;
-        facts.unfilled.push_back(UnfilledEntry{std::u16string(*entry.key), reason});
+        facts.unfilled.push_back(UnfilledEntry{*entry.key, reason});
     }
     for (const std::u16string_view* key : wanted.unwritable) {
-        facts.unfilled.push_back(
-            UnfilledEntry{std::u16string(*key), UnfilledReason::NameNotWritable});
+        facts.unfilled.push_back(UnfilledEntry{*key, UnfilledReason::NameNotWritable});
     }
     std::sort(facts.unfilled.begin(), facts.unfilled.end(),
               [](const UnfilledEntry& a, const UnfilledEntry& b) { return a.key < b.key; });
@@ -162,21 +167,26 @@ void NoteMoved(const Wanted& wanted, std::vector<MovedOutOfContents> moved, Docu
     }
 }
 
-// The document's bookmarks that no entry looks for.
-void NoteUndescribed(std::string_view document, DocumentKind kind, const Wanted& wanted,
-                     DocumentFacts& facts) {
-    std::unordered_set<std::string_view> described;
-    for (std::string_view name : wanted.names) {
-        // RTF names match whatever blanks trail them.
-        while (kind == DocumentKind::Rtf && !name.empty() &&
-               (name.back() == ' ' || name.back() == '\r' || name.back() == '\n')) {
-            name.remove_suffix(1);
-        }
-        described.insert(name);
+// The document's bookmarks that no entry looks for, of the places where the
+// search saw names it didn't look for.
+void NoteUndescribed(std::string_view document, DocumentKind kind, const FilledBookmarks& filled,
+                     const std::vector<std::size_t>& otherNames, DocumentFacts& facts) {
+    const std::vector<std::string_view> names =
+        kind == DocumentKind::Rtf ? RtfBookmarkNames(document, *filled.rtfBraces, otherNames)
+                                  : HtmlAnchorNames(document, filled.markupFree, otherNames);
+    facts.undescribed.assign(names.begin(), names.end());
+}
+
+// Those places in a document that is searched for no name: all of them.
+std::vector<std::size_t> AllNamePlaces(std::string_view document, DocumentKind kind,
+                                       const FilledBookmarks& filled) {
+    std::vector<std::size_t> places;
+    if (kind == DocumentKind::Rtf) {
+        const RtfBookmarkIndex searchedForNone(document, {}, &places);
+    } else {
+        const HtmlAnchorIndex searchedForNone(document, {}, filled.markupFree, &places);
     }
-    for (std::string& name : DocumentBookmarkNames(document, kind)) {
-        if (!described.contains(name)) facts.undescribed.push_back(std::move(name));
-    }
+    return places;
 }
 
 // Without a report the names are dropped before the edits are made: with
@@ -187,8 +197,7 @@ void DropWithoutReport(std::optional<Wanted>& wanted, const DocumentFacts* facts
 
 void NoteOtherKind(const description::BookmarkSectionMap& map, DocumentFacts& facts) {
     for (const auto& entry : map) {
-        facts.unfilled.push_back(
-            UnfilledEntry{std::u16string(entry.first), UnfilledReason::KindHasNoBookmarks});
+        facts.unfilled.push_back(UnfilledEntry{entry.first, UnfilledReason::KindHasNoBookmarks});
     }
 }
 
@@ -205,28 +214,32 @@ FilledBookmarks FillBookmarkContents(std::string_view document, DocumentKind kin
     if (kind == DocumentKind::Html) {
         filled.utf8Page = DeclaresUtf8(document);
         filled.markupFree = HtmlMarkupFreeRanges(document);
+    } else {
+        // The general properties block needs them when no bookmark does.
+        filled.rtfBraces.emplace(document);
     }
     std::optional<Wanted> wanted = WantedNames(kind, map);
-    if (facts != nullptr) NoteUndescribed(document, kind, *wanted, *facts);
     if (wanted->names.empty()) {
-        if (facts != nullptr) NoteEntries(kind, *wanted, {}, {}, {}, *facts);
+        if (facts != nullptr) {
+            NoteUndescribed(document, kind, filled, AllNamePlaces(document, kind, filled), *facts);
+            NoteEntries(kind, *wanted, {}, {}, {}, *facts);
+        }
         return filled;
     }
 
     // Only a report asks which entries were found and why others were not.
-    std::vector<bool> located;
+    std::optional<SearchNotes> notes;
     std::vector<bool> notGroups;
     if (facts != nullptr) {
-        located.assign(wanted->entries.size(), false);
+        notes.emplace().located.assign(wanted->entries.size(), false);
         notGroups.assign(wanted->entries.size(), false);
     }
-    std::vector<bool>* const locating = facts != nullptr ? &located : nullptr;
+    SearchNotes* const noting = notes ? &*notes : nullptr;
     std::vector<MovedOutOfContents> moved;
     std::vector<MovedOutOfContents>* const moving = facts != nullptr ? &moved : nullptr;
     std::vector<DocumentEdit> edits;
     if (kind == DocumentKind::Rtf) {
-        filled.rtfBraces.emplace(document);
-        std::vector<BookmarkToFill> found = FoundRtfBookmarks(document, *wanted, locating);
+        std::vector<BookmarkToFill> found = FoundRtfBookmarks(document, *wanted, noting);
         DropWithoutReport(wanted, facts);
         if (facts != nullptr) {
             // Bookmarks whose markers readers don't see as groups stay as they are.
@@ -235,18 +248,21 @@ FilledBookmarks FillBookmarkContents(std::string_view document, DocumentKind kin
                 if (!real) notGroups[b.entry] = true;
                 return !real;
             });
-            NoteEntries(kind, *wanted, located, found, notGroups, *facts);
+            NoteEntries(kind, *wanted, notes->located, found, notGroups, *facts);
         }
         edits = FillRtfBookmarks(document, *filled.rtfBraces, std::move(found), moving);
     } else {
-        std::vector<BookmarkToFill> found = FoundHtmlAnchors(document, *wanted, filled, locating);
+        std::vector<BookmarkToFill> found = FoundHtmlAnchors(document, *wanted, filled, noting);
         DropWithoutReport(wanted, facts);
-        if (facts != nullptr) NoteEntries(kind, *wanted, located, found, notGroups, *facts);
+        if (facts != nullptr) NoteEntries(kind, *wanted, notes->located, found, notGroups, *facts);
         HtmlFilling html = FillHtmlAnchors(document, std::move(found), filled.markupFree, moving);
         edits = std::move(html.edits);
         filled.endsInOpenAnchor = html.endsInOpenAnchor;
     }
-    if (facts != nullptr) NoteMoved(*wanted, std::move(moved), *facts);
+    if (facts != nullptr) {
+        NoteMoved(*wanted, std::move(moved), *facts);
+        NoteUndescribed(document, kind, filled, notes->otherNames, *facts);
+    }
     for (DocumentEdit& edit : edits) {
         filled.text.Replace(edit.start, edit.end, std::move(edit.replacement));
     }

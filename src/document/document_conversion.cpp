@@ -75,10 +75,12 @@ ConvertedDocument ConvertDocument(std::string_view document, DocumentKind kind,
     FilledBookmarks filled = FillBookmarkContents(document, kind, map, facts);
     const std::size_t blockOffset = GeneralPropertiesPosition(filled, kind);
     std::string narrow = NarrowGeneralProperties(generalProperties, kind);
-    std::string inserted = facts != nullptr ? narrow : std::string();
+    const std::size_t narrowSize = narrow.size();
     std::string escaped = EscapedForDocument(std::move(narrow), kind, filled.utf8Page);
-    if (facts != nullptr && escaped != inserted) {
-        facts->escapes.push_back(EscapedText{u"GENERAL_PROPERTIES", std::move(inserted), escaped});
+    // Escaping only ever writes more bytes: the same size is the same text.
+    if (facts != nullptr && escaped.size() != narrowSize) {
+        facts->escapes.push_back(EscapedText{
+            u"GENERAL_PROPERTIES", NarrowGeneralProperties(generalProperties, kind), escaped});
     }
     // An anchor left open up to the end would take the block in.
     const bool closeAnchor =

@@ -46,13 +46,14 @@ bool HtmlAnchorIndex::CanSearch(std::string_view tagName) {
 }
 
 HtmlAnchorIndex::HtmlAnchorIndex(std::string_view text, const std::vector<std::string>& tagNames,
-                                 const std::vector<HtmlTextRange>& markupFree)
+                                 const std::vector<HtmlTextRange>& markupFree,
+                                 std::vector<std::size_t>* others)
     : size_(text.size()) {
     std::unordered_map<std::string_view, std::size_t> byName;
     for (std::size_t i = 0; i < tagNames.size(); ++i) {
         if (CanSearch(tagNames[i])) byName.emplace(tagNames[i], i);
     }
-    if (byName.empty()) return;
+    if (byName.empty() && others == nullptr) return;
 
     closingTags_ = Occurrences(text, kHtmlAnchorClosing, 0);
     std::size_t nextRange = 0;
@@ -69,7 +70,11 @@ HtmlAnchorIndex::HtmlAnchorIndex(std::string_view text, const std::vector<std::s
         if (nextGreater == std::string_view::npos) break;
         if (nextGreater == valueStart || text[nextGreater - 1] != '"') continue;
         const auto name = byName.find(text.substr(valueStart, nextGreater - 1 - valueStart));
-        if (name == byName.end() || InMarkupFreeRange(markupFree, offset, nextRange)) continue;
+        if (name == byName.end()) {
+            if (others != nullptr) others->push_back(offset);
+            continue;
+        }
+        if (InMarkupFreeRange(markupFree, offset, nextRange)) continue;
         const AnchorOpeningCheck check = CheckAnchorOpening(text, offset);
         tags_.push_back(
             SearchTag{name->second, offset, nextGreater + 1, check.checkedFrom, check.passes});

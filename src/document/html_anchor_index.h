@@ -26,9 +26,13 @@ class HtmlAnchorIndex {
     // Indexes the search tags of every tag name that CanSearch accepts; the
     // index of a tag name in `tagNames` is its number in Find. Search tags and
     // "</a>" inside the stretches where readers see no markup (comments,
-    // script, ...: `markupFree`) are no markup and are left out.
+    // script, ...: `markupFree`) are no markup and are left out. `others`,
+    // when given, gets the offset of every 'name="' attribute that holds
+    // none of the tag names, in document order (DocumentBookmarkNames and its
+    // kin tell which of these are anchors).
     HtmlAnchorIndex(std::string_view text, const std::vector<std::string>& tagNames,
-                    const std::vector<HtmlTextRange>& markupFree);
+                    const std::vector<HtmlTextRange>& markupFree,
+                    std::vector<std::size_t>* others = nullptr);
 
     // The first search tag of the name, if it stands in an anchor start tag,
     // and the first "</a>" after it (or the end). A first search tag outside

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "document/bookmark_search.h"
 #include "document/html_anchor_index.h"
@@ -19,23 +20,10 @@ namespace rendalix::document {
 
 namespace {
 
-void AddOnce(std::vector<std::string>& names, std::unordered_set<std::string>& seen,
-             std::string_view name) {
-    if (seen.emplace(name).second) names.emplace_back(name);
-}
-
-std::vector<std::string> RtfBookmarkNames(std::string_view text) {
-    std::vector<std::string> names;
-    std::unordered_set<std::string> seen;
-    const RtfBraces braces(text);
-    for (std::size_t open = text.find('{'); open != std::string_view::npos;
-         open = text.find('{', open + 1)) {
-        RtfBookmarkGroup group;
-        if (braces.IsGroupBrace(open) && ReadRtfBookmarkGroup(text, open, text.size(), group) &&
-            group.isStart) {
-            AddOnce(names, seen, group.name);
-        }
-    }
+// Each name once, in the order they first stand there.
+std::vector<std::string_view> EachOnce(std::vector<std::string_view> names) {
+    std::unordered_set<std::string_view> seen;
+    std::erase_if(names, [&](std::string_view name) { return !seen.insert(name).second; });
     return names;
 }
 
@@ -47,35 +35,46 @@ struct NameAttribute {
     std::string_view value;
 };
 
+// Reads the 'name="' attributes at offsets given in ascending order.
+class NameAttributeReader {
+  public:
+    NameAttributeReader(std::string_view text, const std::vector<HtmlTextRange>& markupFree)
+        : text_(text), markupFree_(markupFree) {}
+
+    // The attribute at `offset`, when it stands in an anchor start tag that
+    // readers see as markup.
+    std::optional<NameAttribute> At(std::size_t offset) {
+        const std::size_t valueStart = offset + kHtmlNameAttribute.size();
+        // The ">" is looked up once for a run of attributes before it.
+        if (greater_ < valueStart) greater_ = text_.find('>', valueStart);
+        if (greater_ == std::string_view::npos) return std::nullopt;
+        if (greater_ == valueStart || text_[greater_ - 1] != '"') return std::nullopt;
+        if (InMarkupFreeRange(markupFree_, offset, nextRange_)) return std::nullopt;
+        if (!CheckAnchorOpening(text_, offset).passes) return std::nullopt;
+        return NameAttribute{offset, greater_ + 1,
+                             text_.substr(valueStart, greater_ - 1 - valueStart)};
+    }
+
+  private:
+    std::string_view text_;
+    const std::vector<HtmlTextRange>& markupFree_;
+    std::size_t nextRange_ = 0;
+    std::size_t greater_ = 0;
+};
+
 // The name attributes of the anchor start tags that readers see as markup,
 // in document order.
-std::vector<NameAttribute> AnchorNameAttributes(std::string_view text) {
+std::vector<NameAttribute> AnchorNameAttributes(std::string_view text,
+                                                const std::vector<HtmlTextRange>& markupFree) {
     std::vector<NameAttribute> found;
-    const std::vector<HtmlTextRange> markupFree = HtmlMarkupFreeRanges(text);
-    std::size_t nextRange = 0;
-    // The ">" is looked up once for a run of attributes before it.
-    std::size_t greater = 0;
+    NameAttributeReader reader(text, markupFree);
     for (std::size_t offset = text.find(kHtmlNameAttribute); offset != std::string_view::npos;
          offset = text.find(kHtmlNameAttribute, offset + 1)) {
-        const std::size_t valueStart = offset + kHtmlNameAttribute.size();
-        if (greater < valueStart) greater = text.find('>', valueStart);
-        if (greater == std::string_view::npos) break;
-        if (greater == valueStart || text[greater - 1] != '"') continue;
-        if (InMarkupFreeRange(markupFree, offset, nextRange)) continue;
-        if (!CheckAnchorOpening(text, offset).passes) continue;
-        found.push_back(
-            NameAttribute{offset, greater + 1, text.substr(valueStart, greater - 1 - valueStart)});
+        if (const std::optional<NameAttribute> attribute = reader.At(offset)) {
+            found.push_back(*attribute);
+        }
     }
     return found;
-}
-
-std::vector<std::string> HtmlAnchorNames(std::string_view text) {
-    std::vector<std::string> names;
-    std::unordered_set<std::string> seen;
-    for (const NameAttribute& attribute : AnchorNameAttributes(text)) {
-        if (HtmlAnchorIndex::CanSearch(attribute.value)) AddOnce(names, seen, attribute.value);
-    }
-    return names;
 }
 
 std::vector<std::optional<std::string_view>> RtfContents(std::string_view text,
@@ -119,7 +118,8 @@ std::vector<std::size_t> AnchorClosings(std::string_view text) {
 std::vector<std::optional<std::string_view>> HtmlContents(std::string_view text,
                                                           const std::vector<std::string>& names) {
     std::unordered_map<std::string_view, const NameAttribute*> firstByName;
-    const std::vector<NameAttribute> attributes = AnchorNameAttributes(text);
+    const std::vector<NameAttribute> attributes =
+        AnchorNameAttributes(text, HtmlMarkupFreeRanges(text));
     for (const NameAttribute& attribute : attributes) {
         firstByName.try_emplace(attribute.value, &attribute);
     }
@@ -159,7 +159,8 @@ std::optional<std::string_view> LastRtfContent(std::string_view text, std::strin
 
 std::optional<std::string_view> LastHtmlContent(std::string_view text, std::string_view name) {
     const std::string tagName = AnchorTagName(name);
-    const std::vector<NameAttribute> attributes = AnchorNameAttributes(text);
+    const std::vector<NameAttribute> attributes =
+        AnchorNameAttributes(text, HtmlMarkupFreeRanges(text));
     const auto last = std::find_if(attributes.rbegin(), attributes.rend(),
                                    [&](const NameAttribute& a) { return a.value == tagName; });
     if (last == attributes.rend()) return std::nullopt;
@@ -317,16 +318,45 @@ std::u16string DecodedHtml(std::string_view text, bool utf8Page) {
 
 }  // namespace
 
-std::vector<std::string> DocumentBookmarkNames(std::string_view document, DocumentKind kind) {
-    switch (kind) {
-        case DocumentKind::Rtf:
-            return RtfBookmarkNames(document);
-        case DocumentKind::Html:
-            return HtmlAnchorNames(document);
-        case DocumentKind::Other:
-            break;
+std::vector<std::string_view> RtfBookmarkNames(std::string_view document, const RtfBraces& braces,
+                                               const std::vector<std::size_t>& opens) {
+    std::vector<std::string_view> names;
+    for (const std::size_t open : opens) {
+        RtfBookmarkGroup group;
+        if (ReadRtfBookmarkGroup(document, open, document.size(), group) && group.isStart &&
+            braces.IsGroupBrace(open)) {
+            names.push_back(group.name);
+        }
     }
-    return {};
+    return EachOnce(std::move(names));
+}
+
+std::vector<std::string_view> HtmlAnchorNames(std::string_view document,
+                                              const std::vector<HtmlTextRange>& markupFree,
+                                              const std::vector<std::size_t>& offsets) {
+    std::vector<std::string_view> names;
+    NameAttributeReader reader(document, markupFree);
+    for (const std::size_t offset : offsets) {
+        const std::optional<NameAttribute> attribute = reader.At(offset);
+        if (attribute && HtmlAnchorIndex::CanSearch(attribute->value)) {
+            names.push_back(attribute->value);
+        }
+    }
+    return EachOnce(std::move(names));
+}
+
+std::vector<std::string> DocumentBookmarkNames(std::string_view document, DocumentKind kind) {
+    std::vector<std::size_t> candidates;
+    std::vector<std::string_view> names;
+    if (kind == DocumentKind::Rtf) {
+        const RtfBookmarkIndex searchedForNone(document, {}, &candidates);
+        names = RtfBookmarkNames(document, RtfBraces(document), candidates);
+    } else if (kind == DocumentKind::Html) {
+        const std::vector<HtmlTextRange> markupFree = HtmlMarkupFreeRanges(document);
+        const HtmlAnchorIndex searchedForNone(document, {}, markupFree, &candidates);
+        names = HtmlAnchorNames(document, markupFree, candidates);
+    }
+    return {names.begin(), names.end()};
 }
 
 std::vector<std::optional<std::string_view>> FindBookmarkContents(

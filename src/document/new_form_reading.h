@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "document/html_markup.h"
 #include "document/narrow_text.h"
+#include "document/rtf_tokens.h"
 
 namespace rendalix::document {
 
@@ -17,6 +19,16 @@ namespace rendalix::document {
 // document, each once, in the order they first stand there. HTML names are
 // given as written.
 std::vector<std::string> DocumentBookmarkNames(std::string_view document, DocumentKind kind);
+// The same for a caller that has indexed the document (RtfBookmarkIndex,
+// HtmlAnchorIndex) and knows its braces (RTF) or where readers see no markup
+// in it (HTML): of the candidates that the index gives (RTF: the "{" of
+// groups that read as start groups; HTML: the 'name="' attributes), those
+// that are bookmarks, as views into the document.
+std::vector<std::string_view> RtfBookmarkNames(std::string_view document, const RtfBraces& braces,
+                                               const std::vector<std::size_t>& opens);
+std::vector<std::string_view> HtmlAnchorNames(std::string_view document,
+                                              const std::vector<HtmlTextRange>& markupFree,
+                                              const std::vector<std::size_t>& offsets);
 
 // For each name, the content of the bookmark that the conversion would fill
 // for it, or nothing when the document holds no such bookmark. RTF: as the

@@ -63,9 +63,10 @@ bool RtfBookmarkIndex::CanSearch(std::string_view name) {
     return name.find_first_of("{}") == std::string_view::npos;
 }
 
-RtfBookmarkIndex::RtfBookmarkIndex(std::string_view text, const std::vector<std::string>& names) {
+RtfBookmarkIndex::RtfBookmarkIndex(std::string_view text, const std::vector<std::string>& names,
+                                   std::vector<std::size_t>* others) {
     const NamesByCore byCore = SearchableNamesByCore(names);
-    if (byCore.empty()) return;
+    if (byCore.empty() && others == nullptr) return;
 
     for (std::size_t open = text.find('{'); open != std::string_view::npos;
          open = text.find('{', open + 1)) {
@@ -76,7 +77,10 @@ RtfBookmarkIndex::RtfBookmarkIndex(std::string_view text, const std::vector<std:
         const std::string_view core =
             WithoutTrailingBlanks(text.substr(head.nameStart, brace - head.nameStart));
         const auto candidates = byCore.find(core);
-        if (candidates == byCore.end()) continue;
+        if (candidates == byCore.end()) {
+            if (others != nullptr && head.isStart) others->push_back(open);
+            continue;
+        }
         for (std::size_t name : candidates->second) {
             std::size_t groupEnd = 0;
             const std::string_view keyword = head.isStart ? kRtfStartKeyword : kRtfEndKeyword;

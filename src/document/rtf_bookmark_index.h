@@ -20,8 +20,12 @@ class RtfBookmarkIndex {
     static bool CanSearch(std::string_view name);
 
     // Indexes the groups of every name that CanSearch accepts; the index of
-    // a name in `names` is its number in Find.
-    RtfBookmarkIndex(std::string_view text, const std::vector<std::string>& names);
+    // a name in `names` is its number in Find. `others`, when given, gets the
+    // offset of the "{" of every group that reads as a start group of a name
+    // that none of them has, in document order (DocumentBookmarkNames and its
+    // kin tell which of these are bookmarks).
+    RtfBookmarkIndex(std::string_view text, const std::vector<std::string>& names,
+                     std::vector<std::size_t>* others = nullptr);
 
     // The first end group of the name after its first start group, and the
     // last start group before that end group: the bookmark as readers pair

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Validates the JSON reports of rendalix-convert --check against the schema.
 
-Usage: check_report_schema.py RENDALIX_CONVERT SCHEMA EXAMPLES_FOLDER
+Usage: check_report_schema.py RENDALIX_CONVERT SCHEMA EXAMPLES_FOLDER [BENCH_TEMPLATES]
 
 Converts the examples, then checks the results (sound), the old templates
 themselves (findings of several kinds), a result against its description,
 and a folder of documents that can't be read, and validates every report.
+Given the bench library's generator, does the same with a converted bench
+library: its results, and one of them against its description.
 """
 import json
 import os
@@ -27,6 +29,7 @@ def check(program, arguments, work):
 
 def main(argv):
     program, schema_path, examples = (os.path.abspath(a) for a in argv[1:4])
+    generator = os.path.abspath(argv[4]) if len(argv) > 4 else None
     with open(schema_path, encoding="utf-8") as f:
         schema = json.load(f)
     jsonschema.Draft7Validator.check_schema(schema)
@@ -46,6 +49,15 @@ def main(argv):
             "odd": (["odd"], 1, {"unreadable", "missing-static-file", "content-unparsed",
                                  "missing-picture-bookmark"}),
         }
+        if generator:
+            subprocess.run([generator, "library", "library", "20", "20000"], check=True,
+                           cwd=work, capture_output=True)
+            subprocess.run([program, "-o", "library-out", "library"], check=True, cwd=work,
+                           capture_output=True)
+            runs["bench library"] = (["library-out"], 0, set())
+            # Its first template, with picture sections and static files.
+            runs["bench library against"] = (
+                ["library-out/T0001.RTF", "--against", "library/T0001.ini"], 0, set())
         failures = 0
         for name, (arguments, expected_exit, expected_kinds) in runs.items():
             code, report = check(program, arguments, work)
@@ -56,6 +68,11 @@ def main(argv):
                 print("FAIL %s: exit %d, kinds %s" % (name, code, sorted(kinds)))
                 for error in errors:
                     print("  %s at %s" % (error.message, list(error.absolute_path)))
+            elif name.startswith("bench library") and not any(
+                    d["bookmarks"] and (d["generalProperties"] or {}).get("pictures")
+                    for d in report["documents"]):
+                failures += 1
+                print("FAIL %s: no document with bookmarks and pictures" % name)
             else:
                 print("ok   %s: %d documents, finding kinds %s" %
                       (name, len(report["documents"]), sorted(kinds) or "none"))
