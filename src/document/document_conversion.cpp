@@ -64,18 +64,15 @@ ConvertedDocument ConvertDocument(std::string_view document, DocumentKind kind,
                                   const description::BookmarkSectionMap& map,
                                   std::u16string_view generalProperties, DocumentFacts* facts) {
     FilledBookmarks filled = FillBookmarkContents(document, kind, map, facts);
-    const std::size_t blockOffset = GeneralPropertiesPosition(filled, kind);
+    const BlockPosition block = GeneralPropertiesPosition(filled, kind);
     std::string narrow = ToNarrowText(generalProperties, kind);
     std::string inserted = facts != nullptr ? narrow : std::string();
     std::string escaped = EscapedForDocument(std::move(narrow), kind, filled.utf8Page);
     if (facts != nullptr && escaped != inserted) {
         facts->escapes.push_back(EscapedText{u"GENERAL_PROPERTIES", std::move(inserted), escaped});
     }
-    // An anchor left open up to the end would take the block in.
-    const bool closeAnchor =
-        filled.endsInOpenAnchor && blockOffset == filled.text.EditedOffset(document.size());
-    return ConvertedDocument(std::move(filled.text), blockOffset,
-                             closeAnchor ? kHtmlAnchorClosing : std::string_view(),
+    return ConvertedDocument(std::move(filled.text), block.offset,
+                             block.closesOpenAnchor ? kHtmlAnchorClosing : std::string_view(),
                              GeneralPropertiesMarkers(kind), std::move(escaped));
 }
 
