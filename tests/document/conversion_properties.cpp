@@ -307,8 +307,10 @@ bool InsideTag(const std::vector<reader::HtmlToken>& tokens, std::size_t offset)
 }
 
 // Whether the page's end cuts off markup: a tag or comment, or the content
-// of a text-only element.
-bool EndsInCutOffMarkup(const std::vector<reader::HtmlToken>& tokens) {
+// of a text-only element; or ends in "</", text at the end that anything
+// appended turns into markup.
+bool EndsInCutOffMarkup(std::string_view page, const std::vector<reader::HtmlToken>& tokens) {
+    if (page.ends_with("</")) return true;
     if (tokens.empty()) return false;
     const reader::HtmlToken& last = tokens.back();
     const auto textOnlyStart = [](const reader::HtmlToken& t) {
@@ -487,7 +489,9 @@ bool PlainResultIsSound(std::string_view document, DocumentKind kind, const Book
         if (bodyEnd != std::string_view::npos && unseen(bodyEnd, bodyEnd + 7)) return false;
         // The plain way appends the block to a page without "</body>", also
         // into markup that the page's end cuts off.
-        if (bodyEnd == std::string_view::npos && EndsInCutOffMarkup(tokens)) return false;
+        if (bodyEnd == std::string_view::npos && EndsInCutOffMarkup(document, tokens)) {
+            return false;
+        }
     }
     // Every entry, also one that a later key overrides, is written raw.
     for (const auto& [key, lines] : map) {
