@@ -69,6 +69,14 @@ std::size_t AnchorStartTagEnd(std::string_view text, std::size_t offset, std::si
     return close + 1;
 }
 
+// Whether readers end the tag at its ">", its last byte: not when a quote
+// before it is left open (the tag then takes in what follows it).
+bool ReadAsWholeTag(std::string_view tag) {
+    std::size_t nameEnd = 0;
+    HtmlTagNameAt(tag, 1, nameEnd);
+    return HtmlTagEnd(tag, nameEnd) == tag.size() - 1;
+}
+
 // The anchors that end at one "</a>" (or at the document's end), filled
 // together: the first one's content holds the others' start tags.
 class ClusterFilling {
@@ -140,8 +148,10 @@ class ClusterFilling {
             const std::size_t tagEnd = AnchorStartTagEnd(text_, p, to);
             if (tagEnd == std::string_view::npos) continue;
             Close();
-            const bool hidden = InMarkupFreeRange(markupFree_, p, range);
-            Keep(text_.substr(p, tagEnd - p), hidden);
+            const std::string_view startTag = text_.substr(p, tagEnd - p);
+            const bool hidden =
+                InMarkupFreeRange(markupFree_, p, range) || !ReadAsWholeTag(startTag);
+            Keep(startTag, hidden);
             open_ = !hidden;
             moved_ = true;
             p = tagEnd - 1;
@@ -157,8 +167,9 @@ class ClusterFilling {
     std::string_view text_;
     const std::vector<BookmarkToFill*>& members_;
     // A start tag taken out of a content, written after it; one that readers
-    // didn't see as a tag (in a comment, a script, an attribute value) stays
-    // unseen, in a comment: it would add an anchor that the page didn't show.
+    // didn't see as a tag (in a comment, a script, an attribute value), or
+    // that would take in what follows it, goes in a comment: it would add an
+    // anchor that the page didn't show, or hide what follows.
     void Keep(std::string_view startTag, bool hidden = false) {
         if (hidden) {
             // A tag ending in "-->" would end the comment early; a bogus
