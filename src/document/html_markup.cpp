@@ -39,6 +39,13 @@ void AddTagHoldingMarkup(std::string_view text, std::size_t p, std::size_t great
     if (inside.find('<') != std::string_view::npos) ranges.push_back({p + 1, greater});
 }
 
+// Whether the end tag at `p` ("</" and a letter) has no ">" that ends it.
+bool EndTagCutOff(std::string_view text, std::size_t p) {
+    std::size_t nameEnd = 0;
+    HtmlTagNameAt(text, p + 2, nameEnd);
+    return HtmlTagEnd(text, nameEnd) == std::string_view::npos;
+}
+
 // After the "<" at `p`: where the markup the page reads there ends, adding
 // the stretches it sees no markup in.
 std::size_t ReadMarkup(std::string_view text, std::size_t p, std::vector<HtmlTextRange>& ranges) {
@@ -91,8 +98,10 @@ std::size_t ReadMarkup(std::string_view text, std::size_t p, std::vector<HtmlTex
     }
     const std::size_t contentEnd =
         name == "plaintext" ? std::string_view::npos : TextOnlyContentEnd(text, contentStart, name);
-    const std::size_t end = contentEnd == std::string_view::npos ? size : contentEnd;
-    // With its start tag: a page cut off in the content ends in markup from there.
+    // With its start tag: a page cut off in the content, or in its end tag
+    // (which readers then drop), ends in markup from there.
+    const std::size_t end =
+        contentEnd == std::string_view::npos || EndTagCutOff(text, contentEnd) ? size : contentEnd;
     ranges.push_back({p, end});
     return end;
 }
