@@ -73,7 +73,7 @@ ConvertedDocument ConvertDocument(std::string_view document, DocumentKind kind,
                                   const description::GeneralPropertiesText& generalProperties,
                                   DocumentFacts* facts) {
     FilledBookmarks filled = FillBookmarkContents(document, kind, map, facts);
-    const std::size_t blockOffset = GeneralPropertiesPosition(filled, kind);
+    const BlockPosition block = GeneralPropertiesPosition(filled, kind);
     std::string narrow = NarrowGeneralProperties(generalProperties, kind);
     const std::size_t narrowSize = narrow.size();
     std::string escaped = EscapedForDocument(std::move(narrow), kind, filled.utf8Page);
@@ -82,11 +82,8 @@ ConvertedDocument ConvertDocument(std::string_view document, DocumentKind kind,
         facts->escapes.push_back(EscapedText{
             u"GENERAL_PROPERTIES", NarrowGeneralProperties(generalProperties, kind), escaped});
     }
-    // An anchor left open up to the end would take the block in.
-    const bool closeAnchor =
-        filled.endsInOpenAnchor && blockOffset == filled.text.EditedOffset(document.size());
-    return ConvertedDocument(std::move(filled.text), blockOffset,
-                             closeAnchor ? kHtmlAnchorClosing : std::string_view(),
+    return ConvertedDocument(std::move(filled.text), block.offset,
+                             block.closesOpenAnchor ? kHtmlAnchorClosing : std::string_view(),
                              GeneralPropertiesMarkers(kind), std::move(escaped));
 }
 

@@ -16,12 +16,6 @@ constexpr std::string_view kHtmlBlockStart = "<a name=\"GENERAL_PROPERTIES\">";
 constexpr std::string_view kHtmlBlockEnd = "</a>";
 constexpr std::string_view kHtmlBodyEnd = "</body>";
 
-std::size_t TotalSize(const std::vector<std::string_view>& pieces) {
-    std::size_t size = 0;
-    for (std::string_view piece : pieces) size += piece.size();
-    return size;
-}
-
 // Where the block goes in an RTF text: before the last "}" that closes a
 // group, or after it when it closes a bookmark group (the block must not go
 // inside one); without such a "}", at the end (before a lone backslash or
@@ -61,8 +55,9 @@ std::size_t RtfBlockPosition(const FilledBookmarks& filled) {
 }
 
 // The first "</body>" of the template document that readers see as a tag
-// (not in a comment, a script, ...) and that the replacements left.
-std::size_t FirstBodyEnd(const FilledBookmarks& page) {
+// (not in a comment, a script, an attribute value, ...) and that the
+// replacements left.
+std::optional<std::size_t> FirstBodyEnd(const FilledBookmarks& page) {
     const EditedText& filled = page.text;
     const std::string_view text = filled.Unedited();
     std::size_t nextRange = 0;
@@ -71,7 +66,43 @@ std::size_t FirstBodyEnd(const FilledBookmarks& page) {
         if (InMarkupFreeRange(page.markupFree, at, nextRange)) continue;
         if (filled.IsIntact(at, at + kHtmlBodyEnd.size())) return filled.EditedOffset(at);
     }
-    return TotalSize(filled.Pieces());
+    return std::nullopt;
+}
+
+// Whether the markup starts as a declaration, processing instruction or
+// bogus comment ("<!", "<?", "</" not followed by a letter or ">"): it ends at
+// its first ">".
+bool IsHtmlDeclaration(std::string_view markup) {
+    if (markup.size() < 2) return false;
+    if (markup[1] == '!' || markup[1] == '?') return true;
+    return markup[1] == '/' && (markup.size() == 2 || !IsAsciiLetter(markup[2]));
+}
+
+// Where markup that the page's end cuts off starts (a tag, a comment, a
+// script left open), or the page's end: readers would take a block after it
+// into that markup.
+std::size_t BeforeCutOffMarkup(std::string_view text, const std::vector<HtmlTextRange>& ranges) {
+    if (ranges.empty() || ranges.back().end != text.size()) return text.size();
+    // The last range starts at its "<"; only comments and declarations may
+    // end just at the page's end, closed.
+    const std::string_view markup = text.substr(ranges.back().start);
+    const bool closed = markup.starts_with("<!--")
+                            ? markup.ends_with("-->") || markup.ends_with("--!>")
+                            : IsHtmlDeclaration(markup) && markup.ends_with('>');
+    return closed ? text.size() : ranges.back().start;
+}
+
+// Found in the template document when no replacement touched its end (the
+// usual case), else in the filled document.
+std::size_t HtmlPageEndPosition(const FilledBookmarks& page) {
+    const EditedText& text = page.text;
+    const std::string_view unedited = text.Unedited();
+    const std::size_t cut = BeforeCutOffMarkup(unedited, page.markupFree);
+    if (cut == unedited.size() || text.IsIntact(cut, unedited.size())) {
+        return text.EditedOffset(cut);
+    }
+    const std::string joined = text.Joined();
+    return BeforeCutOffMarkup(joined, HtmlMarkupFreeRanges(joined));
 }
 
 }  // namespace
@@ -88,16 +119,20 @@ BlockMarkers GeneralPropertiesMarkers(DocumentKind kind) {
     return BlockMarkers{};
 }
 
-std::size_t GeneralPropertiesPosition(const FilledBookmarks& filled, DocumentKind kind) {
+BlockPosition GeneralPropertiesPosition(const FilledBookmarks& filled, DocumentKind kind) {
     switch (kind) {
         case DocumentKind::Rtf:
-            return RtfBlockPosition(filled);
+            return BlockPosition{RtfBlockPosition(filled), false};
         case DocumentKind::Html:
-            return FirstBodyEnd(filled);
+            if (const std::optional<std::size_t> bodyEnd = FirstBodyEnd(filled)) {
+                return BlockPosition{*bodyEnd, false};
+            }
+            // An anchor left open runs to the page's end, past the block's place.
+            return BlockPosition{HtmlPageEndPosition(filled), filled.endsInOpenAnchor};
         case DocumentKind::Other:
             break;
     }
-    return 0;
+    return BlockPosition{0, false};
 }
 
 std::vector<std::string_view> WithPiecesInserted(const std::vector<std::string_view>& pieces,

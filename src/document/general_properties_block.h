@@ -22,9 +22,16 @@ BlockMarkers GeneralPropertiesMarkers(DocumentKind kind);
 // Where the block goes in the filled document, as an offset into it: RTF
 // before the last "}" that closes a group (after it when it closes a
 // bookmark group; at the end when there is none),
-// HTML before the first "</body>" that is not part of inserted text (at the
-// end when there is none), Other before the first byte.
-std::size_t GeneralPropertiesPosition(const FilledBookmarks& filled, DocumentKind kind);
+// HTML before the first "</body>" that readers see as a tag and that is not
+// part of inserted text (when there is none, at the end, or before markup
+// that the end cuts off), Other before the first byte. With
+// `closesOpenAnchor`, an anchor left open up to the page's end would take
+// the block in: a "</a>" goes before it.
+struct BlockPosition {
+    std::size_t offset;
+    bool closesOpenAnchor;
+};
+BlockPosition GeneralPropertiesPosition(const FilledBookmarks& filled, DocumentKind kind);
 
 // The pieces with the non-empty ones of `inserted` inserted at the offset
 // (counted over all pieces).

@@ -11,16 +11,20 @@ namespace rendalix::document {
 
 namespace {
 
+// The first of the ranges (in order) that ends after `from`.
+std::size_t FirstRangeEndingAfter(const std::vector<HtmlTextRange>& ranges, std::size_t from) {
+    return static_cast<std::size_t>(
+        std::partition_point(ranges.begin(), ranges.end(),
+                             [&](const HtmlTextRange& r) { return r.end <= from; }) -
+        ranges.begin());
+}
+
 // The "<" of the first "a" start tag in [from, to) that readers see as
 // markup, or `to`. Readers end an anchor still open there: an "a" start tag
 // closes the "a" element before it.
 std::size_t NextAnchorStartTag(std::string_view text, std::size_t from, std::size_t to,
                                const std::vector<HtmlTextRange>& markupFree) {
-    // The ranges are in order: start at the first one that ends after `from`.
-    std::size_t range = static_cast<std::size_t>(
-        std::partition_point(markupFree.begin(), markupFree.end(),
-                             [&](const HtmlTextRange& r) { return r.end <= from; }) -
-        markupFree.begin());
+    std::size_t range = FirstRangeEndingAfter(markupFree, from);
     for (std::size_t p = text.find('<', from); p < to; p = text.find('<', p + 1)) {
         if (InMarkupFreeRange(markupFree, p, range)) continue;
         const std::size_t nameStart = p + 1 < to && text[p + 1] == '/' ? p + 2 : p + 1;
@@ -63,6 +67,14 @@ std::size_t AnchorStartTagEnd(std::string_view text, std::size_t offset, std::si
         return std::string_view::npos;
     }
     return close + 1;
+}
+
+// Whether readers end the tag at its ">", its last byte: not when a quote
+// before it is left open (the tag then takes in what follows it).
+bool ReadAsWholeTag(std::string_view tag) {
+    std::size_t nameEnd = 0;
+    HtmlTagNameAt(tag, 1, nameEnd);
+    return HtmlTagEnd(tag, nameEnd) == tag.size() - 1;
 }
 
 // The anchors that end at one "</a>" (or at the document's end), filled
@@ -115,6 +127,7 @@ class ClusterFilling {
     // anchor (the next "a" start tag, or the "</a>").
     std::size_t Fill(std::size_t from, std::string& content) {
         const std::size_t to = NextAnchorStartTag(text_, from, end_, markupFree_);
+        std::size_t range = FirstRangeEndingAfter(markupFree_, from);
         // The first content is moved in (it may be as large as a description).
         if (replacement_.empty()) {
             replacement_ = std::move(content);
@@ -135,8 +148,12 @@ class ClusterFilling {
             const std::size_t tagEnd = AnchorStartTagEnd(text_, p, to);
             if (tagEnd == std::string_view::npos) continue;
             Close();
-            Keep(text_.substr(p, tagEnd - p));
-            open_ = moved_ = true;
+            const std::string_view startTag = text_.substr(p, tagEnd - p);
+            const bool hidden =
+                InMarkupFreeRange(markupFree_, p, range) || !ReadAsWholeTag(startTag);
+            Keep(startTag, hidden);
+            open_ = !hidden;
+            moved_ = true;
             p = tagEnd - 1;
         }
         return to;
@@ -149,9 +166,21 @@ class ClusterFilling {
 
     std::string_view text_;
     const std::vector<BookmarkToFill*>& members_;
-    // A start tag taken out of a content, written after it.
-    void Keep(std::string_view startTag) {
-        replacement_.append(startTag);
+    // A start tag taken out of a content, written after it; one that readers
+    // didn't see as a tag (in a comment, a script, an attribute value), or
+    // that would take in what follows it, goes in a comment: it would add an
+    // anchor that the page didn't show, or hide what follows.
+    void Keep(std::string_view startTag, bool hidden = false) {
+        if (hidden) {
+            // A tag ending in "-->" would end the comment early; a bogus
+            // comment ends at the tag's own ">", its only one.
+            const bool endsComment = startTag.ends_with("-->") || startTag.ends_with("--!>");
+            replacement_ += endsComment ? "<!" : "<!--";
+            replacement_.append(startTag);
+            if (!endsComment) replacement_ += "-->";
+        } else {
+            replacement_.append(startTag);
+        }
         if (movedOut_ != nullptr) movedOut_->pieces.emplace_back(startTag);
     }
 

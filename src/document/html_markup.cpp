@@ -30,6 +30,22 @@ std::size_t TextOnlyContentEnd(std::string_view text, std::size_t offset, std::s
     return std::string_view::npos;
 }
 
+// A tag [p, greater] that holds a "<" after its own (in an attribute value,
+// or one that the tag swallows: "<img alt='</body>'>", "<b <a name=x>"): what
+// looks like markup there is none to readers.
+void AddTagHoldingMarkup(std::string_view text, std::size_t p, std::size_t greater,
+                         std::vector<HtmlTextRange>& ranges) {
+    const std::string_view inside = text.substr(p + 1, greater - p - 1);
+    if (inside.find('<') != std::string_view::npos) ranges.push_back({p + 1, greater});
+}
+
+// Whether the end tag at `p` ("</" and a letter) has no ">" that ends it.
+bool EndTagCutOff(std::string_view text, std::size_t p) {
+    std::size_t nameEnd = 0;
+    HtmlTagNameAt(text, p + 2, nameEnd);
+    return HtmlTagEnd(text, nameEnd) == std::string_view::npos;
+}
+
 // After the "<" at `p`: where the markup the page reads there ends, adding
 // the stretches it sees no markup in.
 std::size_t ReadMarkup(std::string_view text, std::size_t p, std::vector<HtmlTextRange>& ranges) {
@@ -57,7 +73,12 @@ std::size_t ReadMarkup(std::string_view text, std::size_t p, std::vector<HtmlTex
             std::size_t nameEnd = 0;
             HtmlTagNameAt(text, next + 1, nameEnd);
             const std::size_t end = HtmlTagEnd(text, nameEnd);
-            return end == std::string_view::npos ? size : end + 1;
+            if (end == std::string_view::npos) {
+                ranges.push_back({p, size});  // an end tag cut off at the end
+                return size;
+            }
+            AddTagHoldingMarkup(text, p, end, ranges);
+            return end + 1;
         }
         if (next + 1 < size && text[next + 1] == '>') return next + 2;
         return untilGreater(next + 1);
@@ -71,11 +92,17 @@ std::size_t ReadMarkup(std::string_view text, std::size_t p, std::vector<HtmlTex
         return size;
     }
     const std::size_t contentStart = greater + 1;
-    if (!IsHtmlTextOnlyElement(name)) return contentStart;
+    if (!IsHtmlTextOnlyElement(name)) {
+        AddTagHoldingMarkup(text, p, greater, ranges);
+        return contentStart;
+    }
     const std::size_t contentEnd =
         name == "plaintext" ? std::string_view::npos : TextOnlyContentEnd(text, contentStart, name);
-    const std::size_t end = contentEnd == std::string_view::npos ? size : contentEnd;
-    if (end > contentStart) ranges.push_back({contentStart, end});
+    // With its start tag: a page cut off in the content, or in its end tag
+    // (which readers then drop), ends in markup from there.
+    const std::size_t end =
+        contentEnd == std::string_view::npos || EndTagCutOff(text, contentEnd) ? size : contentEnd;
+    ranges.push_back({p, end});
     return end;
 }
 

@@ -31,8 +31,12 @@ bool IsHtmlVoidElement(std::string_view lowerName);
 std::size_t HtmlCommentEnd(std::string_view text, std::size_t offset);
 
 // Stretches of a page [start, end) in which readers see no markup: comments
-// and other markup declarations, processing instructions, the content of
-// text-only elements. In document order, not overlapping; found in one pass.
+// and other markup declarations, processing instructions, text-only elements
+// (start tag and content), tags cut off at the end, and the inside of a tag
+// that holds a "<" after its own. In document order, not overlapping; found
+// in one pass. Markup that the page's end cuts off (a tag, a comment, a
+// text-only element left open) is the last range, ending at the page's end
+// and starting at its "<".
 struct HtmlTextRange {
     std::size_t start;
     std::size_t end;

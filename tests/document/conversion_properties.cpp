@@ -296,6 +296,41 @@ bool TouchesHiddenStretch(const std::vector<std::pair<std::size_t, std::size_t>>
     return false;
 }
 
+// Whether `offset` lies inside a tag, after its "<" (in an attribute value,
+// or swallowed by it): readers see no markup there.
+bool InsideTag(const std::vector<reader::HtmlToken>& tokens, std::size_t offset) {
+    return std::any_of(tokens.begin(), tokens.end(), [&](const reader::HtmlToken& t) {
+        const bool tag = t.kind == reader::HtmlToken::Kind::StartTag ||
+                         t.kind == reader::HtmlToken::Kind::EndTag;
+        return tag && t.start < offset && offset < t.end;
+    });
+}
+
+// Whether the page's end cuts off markup: a tag or comment, or the content
+// of a text-only element; or ends in "</", text at the end that anything
+// appended turns into markup.
+bool EndsInCutOffMarkup(std::string_view page, const std::vector<reader::HtmlToken>& tokens) {
+    if (page.ends_with("</")) return true;
+    if (tokens.empty()) return false;
+    const reader::HtmlToken& last = tokens.back();
+    const auto textOnlyStart = [](const reader::HtmlToken& t) {
+        return t.kind == reader::HtmlToken::Kind::StartTag && TextOnlyElement(t.name);
+    };
+    if (last.cut || textOnlyStart(last)) return true;
+    return last.kind == reader::HtmlToken::Kind::Text && tokens.size() > 1 &&
+           textOnlyStart(tokens[tokens.size() - 2]) && tokens[tokens.size() - 2].end == last.start;
+}
+
+// Whether the page has a "GENERAL_PROPERTIES" anchor start tag that readers
+// see as one.
+bool BlockSeenByReaders(std::string_view page) {
+    const auto tokens = reader::TokenizeHtml(page);
+    return std::any_of(tokens.begin(), tokens.end(), [](const reader::HtmlToken& t) {
+        return t.kind == reader::HtmlToken::Kind::StartTag && t.name == "a" &&
+               t.nameAttribute == "GENERAL_PROPERTIES";
+    });
+}
+
 std::vector<Described> DescribedBookmarks(std::string_view d, DocumentKind kind,
                                           const BookmarkSectionMap& map) {
     const bool utf8 = Utf8Page(d, kind);
@@ -336,11 +371,13 @@ std::vector<Described> DescribedBookmarks(std::string_view d, DocumentKind kind,
             std::erase_if(byName, [&](const auto& other) { return other.second.at == open; });
         } else {
             if (!reference::FindHtmlAnchor(d, *name, start, end)) continue;
-            std::size_t tag = d.rfind("<a", start);
+            std::size_t tag = d.rfind("<a", start - 1);
             b.startMarker = std::string(d.substr(tag, start - tag));
             b.endMarker = end < d.size() ? "</a>" : "";
             b.seenByReaders = name->find_first_of("<>") == std::string::npos &&
-                              !TouchesHiddenStretch(hidden, tag, std::min(d.size(), end + 4));
+                              !TouchesHiddenStretch(hidden, tag, std::min(d.size(), end + 4)) &&
+                              !InsideTag(tokens, tag) &&
+                              (end == d.size() || !InsideTag(tokens, end));
             // An "a" start tag in the content ends the anchor for readers.
             b.contentNeutral = std::none_of(tokens.begin(), tokens.end(), [&](const auto& t) {
                 return t.kind == reader::HtmlToken::Kind::StartTag && t.name == "a" &&
@@ -417,6 +454,9 @@ std::vector<std::string> Violations(std::string_view document, DocumentKind kind
         if (!Includes(HtmlAnchorTags(result), wanted)) {
             violations.push_back("P2: an anchor start tag was lost");
         }
+        if (!BlockSeenByReaders(result)) {
+            violations.push_back("P6: readers see no GENERAL_PROPERTIES anchor");
+        }
     }
     if (result.find(g) == std::string_view::npos) {
         violations.push_back("P5: the general properties text is missing");
@@ -434,20 +474,24 @@ bool PlainResultIsSound(std::string_view document, DocumentKind kind, const Book
     // "</body>", whatever readers take them for.
     if (kind == DocumentKind::Html) {
         const auto hidden = reader::HtmlHiddenStretches(document);
+        const auto tokens = reader::TokenizeHtml(document);
+        const auto unseen = [&](std::size_t from, std::size_t to) {
+            return TouchesHiddenStretch(hidden, from, to) || InsideTag(tokens, from);
+        };
         for (const auto& [key, lines] : map) {
             std::optional<std::string> name = reference::NarrowName(key);
             if (!name) continue;
             for (char& c : *name) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
             const std::size_t tag = document.find("name=\"" + *name + "\">");
-            if (tag != std::string_view::npos && TouchesHiddenStretch(hidden, tag, tag + 1)) {
-                return false;
-            }
+            if (tag != std::string_view::npos && unseen(tag, tag + 1)) return false;
         }
-    }
-    const std::size_t bodyEnd = document.find("</body>");
-    if (kind == DocumentKind::Html && bodyEnd != std::string_view::npos &&
-        TouchesHiddenStretch(reader::HtmlHiddenStretches(document), bodyEnd, bodyEnd + 7)) {
-        return false;
+        const std::size_t bodyEnd = document.find("</body>");
+        if (bodyEnd != std::string_view::npos && unseen(bodyEnd, bodyEnd + 7)) return false;
+        // The plain way appends the block to a page without "</body>", also
+        // into markup that the page's end cuts off.
+        if (bodyEnd == std::string_view::npos && EndsInCutOffMarkup(document, tokens)) {
+            return false;
+        }
     }
     // Every entry, also one that a later key overrides, is written raw.
     for (const auto& [key, lines] : map) {

@@ -109,7 +109,6 @@ class Tokenizer {
     bool Comment(std::size_t lt) {
         std::size_t p = lt + 4;
         std::size_t end = d_.size();
-        bool cut = false;
         if (p < d_.size() && d_[p] == '>') {
             end = p + 1;
         } else if (p + 1 < d_.size() && d_[p] == '-' && d_[p + 1] == '>') {
@@ -127,7 +126,10 @@ class Tokenizer {
                 }
             }
         }
-        if (end == d_.size() && !d_.ends_with(">")) cut = true;
+        // Unclosed, up to the end: no "-->" or "--!>" ends it there.
+        const std::string_view comment = d_.substr(lt);
+        const bool cut =
+            end == d_.size() && !comment.ends_with("-->") && !comment.ends_with("--!>");
         i_ = end;
         Push(HtmlToken::Kind::Comment, "", lt, end);
         out_.back().cut = cut;
