@@ -21,7 +21,7 @@ struct FilledBookmarks {
     EditedText text;
     // HTML: the last filled anchor runs to the document's end unclosed.
     bool endsInOpenAnchor = false;
-    // RTF: which braces of the document open or close groups.
+    // RTF (always set): which braces of the document open or close groups.
     std::optional<RtfBraces> rtfBraces;
     // HTML: whether the page is UTF-8, and where readers see no markup in it.
     bool utf8Page = false;

@@ -46,9 +46,7 @@ RtfBlockPlace RtfBlockPlaceIn(std::string_view text, const RtfBraces& braces) {
 // decide it (the usual case), else in the filled document.
 std::size_t RtfBlockPosition(const FilledBookmarks& filled) {
     const EditedText& text = filled.text;
-    std::optional<RtfBraces> own;
-    const RtfBraces& braces = filled.rtfBraces ? *filled.rtfBraces : own.emplace(text.Unedited());
-    const RtfBlockPlace place = RtfBlockPlaceIn(text.Unedited(), braces);
+    const RtfBlockPlace place = RtfBlockPlaceIn(text.Unedited(), *filled.rtfBraces);
     if (text.IsIntact(place.from, place.to)) return text.EditedOffset(place.position);
     const std::string joined = text.Joined();
     return RtfBlockPlaceIn(joined, RtfBraces(joined)).position;
