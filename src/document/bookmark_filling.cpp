@@ -81,9 +81,10 @@ struct SearchNotes {
 };
 
 std::vector<BookmarkToFill> FoundRtfBookmarks(std::string_view document, const Wanted& wanted,
-                                              SearchNotes* notes) {
-    const RtfBookmarkIndex index(document, wanted.names,
-                                 notes != nullptr ? &notes->otherNames : nullptr);
+                                              FilledBookmarks& filled, SearchNotes* notes) {
+    const RtfBookmarkIndex index(document, *filled.rtfBraces, wanted.names,
+                                 notes != nullptr ? &notes->otherNames : nullptr,
+                                 &filled.rtfNameHolding);
     std::vector<BookmarkToFill> found;
     found.reserve(wanted.names.size());
     std::unordered_map<std::size_t, std::size_t> byStart;
@@ -177,16 +178,16 @@ void NoteUndescribed(std::string_view document, DocumentKind kind, const FilledB
     facts.undescribed.assign(names.begin(), names.end());
 }
 
-// Those places in a document that is searched for no name: all of them.
-std::vector<std::size_t> AllNamePlaces(std::string_view document, DocumentKind kind,
-                                       const FilledBookmarks& filled) {
-    std::vector<std::size_t> places;
+// A document searched for no name: all the places where names stand, when
+// `places` is given, and (RTF) the groups that hold a name.
+void IndexWithoutNames(std::string_view document, DocumentKind kind, FilledBookmarks& filled,
+                       std::vector<std::size_t>* places) {
     if (kind == DocumentKind::Rtf) {
-        const RtfBookmarkIndex searchedForNone(document, {}, &places);
-    } else {
-        const HtmlAnchorIndex searchedForNone(document, {}, filled.markupFree, &places);
+        const RtfBookmarkIndex searchedForNone(document, *filled.rtfBraces, {}, places,
+                                               &filled.rtfNameHolding);
+    } else if (places != nullptr) {
+        const HtmlAnchorIndex searchedForNone(document, {}, filled.markupFree, places);
     }
-    return places;
 }
 
 // Without a report the names are dropped before the edits are made: with
@@ -206,7 +207,7 @@ void NoteOtherKind(const description::BookmarkSectionMap& map, DocumentFacts& fa
 FilledBookmarks FillBookmarkContents(std::string_view document, DocumentKind kind,
                                      const description::BookmarkSectionMap& map,
                                      DocumentFacts* facts) {
-    FilledBookmarks filled{EditedText::Borrowing(document), false, std::nullopt, false, {}};
+    FilledBookmarks filled{EditedText::Borrowing(document), false, std::nullopt, {}, false, {}};
     if (kind == DocumentKind::Other) {
         if (facts != nullptr) NoteOtherKind(map, *facts);
         return filled;
@@ -220,8 +221,10 @@ FilledBookmarks FillBookmarkContents(std::string_view document, DocumentKind kin
     }
     std::optional<Wanted> wanted = WantedNames(kind, map);
     if (wanted->names.empty()) {
+        std::vector<std::size_t> places;
+        IndexWithoutNames(document, kind, filled, facts != nullptr ? &places : nullptr);
         if (facts != nullptr) {
-            NoteUndescribed(document, kind, filled, AllNamePlaces(document, kind, filled), *facts);
+            NoteUndescribed(document, kind, filled, places, *facts);
             NoteEntries(kind, *wanted, {}, {}, {}, *facts);
         }
         return filled;
@@ -239,7 +242,7 @@ FilledBookmarks FillBookmarkContents(std::string_view document, DocumentKind kin
     std::vector<MovedOutOfContents>* const moving = facts != nullptr ? &moved : nullptr;
     std::vector<DocumentEdit> edits;
     if (kind == DocumentKind::Rtf) {
-        std::vector<BookmarkToFill> found = FoundRtfBookmarks(document, *wanted, noting);
+        std::vector<BookmarkToFill> found = FoundRtfBookmarks(document, *wanted, filled, noting);
         DropWithoutReport(wanted, facts);
         if (facts != nullptr) {
             // Bookmarks whose markers readers don't see as groups stay as they are.

@@ -13,6 +13,7 @@
 #include "document/edited_text.h"
 #include "document/html_markup.h"
 #include "document/narrow_text.h"
+#include "document/rtf_bookmark_scanner.h"
 #include "document/rtf_tokens.h"
 
 namespace rendalix::document {
@@ -21,8 +22,10 @@ struct FilledBookmarks {
     EditedText text;
     // HTML: the last filled anchor runs to the document's end unclosed.
     bool endsInOpenAnchor = false;
-    // RTF (always set): which braces of the document open or close groups.
+    // RTF (always set): which braces of the document open or close groups,
+    // and the groups that start as bookmark groups but hold a name.
     std::optional<RtfBraces> rtfBraces;
+    std::vector<BookmarkLikeGroup> rtfNameHolding;
     // HTML: whether the page is UTF-8, and where readers see no markup in it.
     bool utf8Page = false;
     std::vector<HtmlTextRange> markupFree;

@@ -1,9 +1,12 @@
 #include "document/general_properties_block.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 
 #include "document/rtf_bookmark_filling.h"
+#include "document/rtf_bookmark_index.h"
+#include "document/rtf_bookmark_scanner.h"
 #include "document/rtf_tokens.h"
 
 namespace rendalix::document {
@@ -17,39 +20,67 @@ constexpr std::string_view kHtmlBlockEnd = "</a>";
 constexpr std::string_view kHtmlBodyEnd = "</body>";
 
 // Where the block goes in an RTF text: before the last "}" that closes a
-// group, or after it when it closes a bookmark group (the block must not go
-// inside one); without such a "}", at the end (before a lone backslash or
-// binary data cut off there). [from, to) are the bytes that must stay for
-// that.
+// group; without such a "}", at the end (before a lone backslash or binary
+// data cut off there). Never inside a group that starts as a bookmark group
+// (readers would take the block for part of its name): after it, or before it
+// when nothing closes it. [from, to) are the bytes that must stay for that.
 struct RtfBlockPlace {
     std::size_t position;
     std::size_t from;
     std::size_t to;
 };
 
-RtfBlockPlace RtfBlockPlaceIn(std::string_view text, const RtfBraces& braces) {
+RtfBlockPlace PlaceBeforeLastGroupEnd(std::string_view text, const RtfBraces& braces) {
     const std::size_t last = braces.LastClosingBrace();
     if (last == std::string_view::npos) {
         const std::size_t end = braces.LastTokenBoundary();
         return RtfBlockPlace{end, end, text.size()};
     }
-    const std::size_t open = text.rfind('{', last);
-    RtfBookmarkGroup group;
-    if (open != std::string_view::npos && braces.IsGroupBrace(open) &&
-        ReadRtfBookmarkGroup(text, open, last + 1, group) && group.end == last + 1) {
-        return RtfBlockPlace{last + 1, open, last + 1};
-    }
     return RtfBlockPlace{last, last, last + 1};
+}
+
+// The first "{" or "}" before `offset` that opens or closes a group, or npos.
+std::size_t PreviousGroupBrace(std::string_view text, const RtfBraces& braces, std::size_t offset) {
+    std::size_t at = offset;
+    while (at > 0) {
+        at = text.find_last_of("{}", at - 1);
+        if (at == std::string_view::npos || braces.IsGroupBrace(at)) return at;
+    }
+    return std::string_view::npos;
+}
+
+// `nameHolding`: the text's groups that start as bookmark groups but hold a
+// name. Any other group that starts as one and holds the place holds no
+// group, so it is the one the "}" at the place closes.
+RtfBlockPlace RtfBlockPlaceIn(std::string_view text, const RtfBraces& braces,
+                              const std::vector<BookmarkLikeGroup>& nameHolding) {
+    const RtfBlockPlace place = PlaceBeforeLastGroupEnd(text, braces);
+    for (const BookmarkLikeGroup& group : nameHolding) {
+        if (place.position <= group.open || (group.closed && place.position >= group.end)) continue;
+        const std::size_t position = group.closed ? group.end : group.open;
+        return RtfBlockPlace{position, group.open, std::max(place.to, group.end)};
+    }
+    if (place.position == text.size() || text[place.position] != '}') return place;
+    const std::size_t open = PreviousGroupBrace(text, braces, place.position);
+    if (open != std::string_view::npos && text[open] == '{' &&
+        BookmarkLikeGroupAt(text, braces, open)) {
+        return RtfBlockPlace{place.position + 1, open, place.position + 1};
+    }
+    return place;
 }
 
 // Found in the template document when no replacement touched the bytes that
 // decide it (the usual case), else in the filled document.
 std::size_t RtfBlockPosition(const FilledBookmarks& filled) {
     const EditedText& text = filled.text;
-    const RtfBlockPlace place = RtfBlockPlaceIn(text.Unedited(), *filled.rtfBraces);
+    const RtfBlockPlace place =
+        RtfBlockPlaceIn(text.Unedited(), *filled.rtfBraces, filled.rtfNameHolding);
     if (text.IsIntact(place.from, place.to)) return text.EditedOffset(place.position);
     const std::string joined = text.Joined();
-    return RtfBlockPlaceIn(joined, RtfBraces(joined)).position;
+    const RtfBraces braces(joined);
+    std::vector<BookmarkLikeGroup> nameHolding;
+    const RtfBookmarkIndex searchedForNone(joined, braces, {}, nullptr, &nameHolding);
+    return RtfBlockPlaceIn(joined, braces, nameHolding).position;
 }
 
 // The first "</body>" of the template document that readers see as a tag

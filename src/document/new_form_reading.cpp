@@ -80,8 +80,8 @@ std::vector<NameAttribute> AnchorNameAttributes(std::string_view text,
 std::vector<std::optional<std::string_view>> RtfContents(std::string_view text,
                                                          const std::vector<std::string>& names) {
     std::vector<std::optional<std::string_view>> contents(names.size());
-    const RtfBookmarkIndex index(text, names);
     const RtfBraces braces(text);
+    const RtfBookmarkIndex index(text, braces, names);
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (!RtfBookmarkIndex::CanSearch(names[i])) continue;
         // Only a bookmark whose groups readers see as groups is one (and filled).
@@ -139,12 +139,15 @@ std::vector<std::optional<std::string_view>> HtmlContents(std::string_view text,
 // The last end group of the name, paired as readers pair it: with the last
 // start group before it.
 std::optional<std::string_view> LastRtfContent(std::string_view text, std::string_view name) {
+    const RtfBraces braces(text);
     std::optional<std::size_t> lastEnd;
     std::vector<std::size_t> startEnds;  // just after each start group
     for (std::size_t open = text.find('{'); open != std::string_view::npos;
          open = text.find('{', open + 1)) {
         std::size_t groupEnd = 0;
-        if (MatchBookmarkGroup(text, open, kRtfStartKeyword, name, groupEnd)) {
+        if (const auto group = NameHoldingGroupAt(text, braces, open)) {
+            open = group->end - 1;
+        } else if (MatchBookmarkGroup(text, open, kRtfStartKeyword, name, groupEnd)) {
             startEnds.push_back(groupEnd);
         } else if (MatchBookmarkGroup(text, open, kRtfEndKeyword, name, groupEnd)) {
             lastEnd = open;
@@ -349,8 +352,9 @@ std::vector<std::string> DocumentBookmarkNames(std::string_view document, Docume
     std::vector<std::size_t> candidates;
     std::vector<std::string_view> names;
     if (kind == DocumentKind::Rtf) {
-        const RtfBookmarkIndex searchedForNone(document, {}, &candidates);
-        names = RtfBookmarkNames(document, RtfBraces(document), candidates);
+        const RtfBraces braces(document);
+        const RtfBookmarkIndex searchedForNone(document, braces, {}, &candidates);
+        names = RtfBookmarkNames(document, braces, candidates);
     } else if (kind == DocumentKind::Html) {
         const std::vector<HtmlTextRange> markupFree = HtmlMarkupFreeRanges(document);
         const HtmlAnchorIndex searchedForNone(document, {}, markupFree, &candidates);

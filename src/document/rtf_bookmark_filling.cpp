@@ -26,9 +26,9 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
 
 class ClusterFiller {
   public:
-    ClusterFiller(std::string_view text, std::vector<BookmarkToFill*> members,
-                  std::vector<MovedOutOfContents>* moved)
-        : text_(text), members_(std::move(members)), moved_(moved) {}
+    ClusterFiller(std::string_view text, const RtfBraces& braces,
+                  std::vector<BookmarkToFill*> members, std::vector<MovedOutOfContents>* moved)
+        : text_(text), braces_(braces), members_(std::move(members)), moved_(moved) {}
 
     DocumentEdit Fill() {
         const std::size_t start = members_.front()->at.markerStart;
@@ -91,6 +91,14 @@ class ClusterFiller {
                 AddGroup(group);
                 p = group.end;
                 continue;
+            }
+            // It goes with the old content, whole: nothing in it is a marker.
+            if (token.kind == RtfTokenKind::Open) {
+                if (const auto inside = NameHoldingGroupAt(text_, braces_, p);
+                    inside && inside->end <= end) {
+                    p = inside->end;
+                    continue;
+                }
             }
             if (token.kind == RtfTokenKind::Open) {
                 open.push_back(p);
@@ -175,6 +183,7 @@ class ClusterFiller {
     }
 
     std::string_view text_;
+    const RtfBraces& braces_;
     std::vector<BookmarkToFill*> members_;        // by start group
     std::vector<MovedOutOfContents>* moved_;      // null when nobody asks
     std::vector<std::string_view> startedNames_;  // start groups met so far
@@ -233,7 +242,7 @@ std::vector<DocumentEdit> FillRtfBookmarks(std::string_view document, const RtfB
     std::size_t clusterEnd = 0;
     const auto flush = [&] {
         if (cluster.empty()) return;
-        edits.push_back(ClusterFiller(document, std::move(cluster), moved).Fill());
+        edits.push_back(ClusterFiller(document, braces, std::move(cluster), moved).Fill());
         cluster.clear();
     };
     for (BookmarkToFill& b : bookmarks) {

@@ -8,7 +8,8 @@
 // together, as one cluster, and of the bytes they replace these are kept:
 // - every bookmark group (start or end, of any name) inside the contents; an
 //   end group whose start group lies before the cluster goes before it, the
-//   others after it, each in document order;
+//   others after it, each in document order (a group that holds a marker's
+//   name, NameHoldingGroupAt, is none: it goes with the content, whole);
 // - the braces inside the contents whose partners lie outside the cluster,
 //   when they are not as many "}" as "{" (as many of each leave the depth of
 //   the text after them unchanged, so they go with the content, as before):

@@ -63,17 +63,27 @@ bool RtfBookmarkIndex::CanSearch(std::string_view name) {
     return name.find_first_of("{}") == std::string_view::npos;
 }
 
-RtfBookmarkIndex::RtfBookmarkIndex(std::string_view text, const std::vector<std::string>& names,
-                                   std::vector<std::size_t>* others) {
+RtfBookmarkIndex::RtfBookmarkIndex(std::string_view text, const RtfBraces& braces,
+                                   const std::vector<std::string>& names,
+                                   std::vector<std::size_t>* others,
+                                   std::vector<BookmarkLikeGroup>* nameHolding) {
     const NamesByCore byCore = SearchableNamesByCore(names);
-    if (byCore.empty() && others == nullptr) return;
+    if (byCore.empty() && others == nullptr && nameHolding == nullptr) return;
 
     for (std::size_t open = text.find('{'); open != std::string_view::npos;
          open = text.find('{', open + 1)) {
         const GroupHead head = ReadGroupHead(text, open);
         if (!head.matched) continue;
         const std::size_t brace = NextBrace(text, head.nameStart);
-        if (brace == std::string_view::npos || text[brace] != '}') continue;
+        if (brace == std::string_view::npos || text[brace] == '{' || !braces.IsGroupBrace(brace)) {
+            // The search goes on after a group that holds a name.
+            if (const auto group = NameHoldingGroupAt(text, braces, open)) {
+                if (nameHolding != nullptr) nameHolding->push_back(*group);
+                open = group->end - 1;
+                continue;
+            }
+            if (brace == std::string_view::npos || text[brace] == '{') continue;
+        }
         const std::string_view core =
             WithoutTrailingBlanks(text.substr(head.nameStart, brace - head.nameStart));
         const auto candidates = byCore.find(core);

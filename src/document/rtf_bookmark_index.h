@@ -1,7 +1,8 @@
 #pragma once
 // The bookmark groups of an RTF document for a set of names, found in one
 // pass over the document, and searches against them that give what
-// FindRtfBookmark gives on that document, but for repeated start groups.
+// FindRtfBookmark gives on that document, but for repeated start groups and
+// groups inside a group that holds a marker's name (NameHoldingGroupAt).
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "document/bookmark_search.h"
+#include "document/rtf_bookmark_scanner.h"
+#include "document/rtf_tokens.h"
 
 namespace rendalix::document {
 
@@ -20,12 +23,17 @@ class RtfBookmarkIndex {
     static bool CanSearch(std::string_view name);
 
     // Indexes the groups of every name that CanSearch accepts; the index of
-    // a name in `names` is its number in Find. `others`, when given, gets the
-    // offset of the "{" of every group that reads as a start group of a name
-    // that none of them has, in document order (DocumentBookmarkNames and its
-    // kin tell which of these are bookmarks).
-    RtfBookmarkIndex(std::string_view text, const std::vector<std::string>& names,
-                     std::vector<std::size_t>* others = nullptr);
+    // a name in `names` is its number in Find. `braces` are the text's.
+    // `others`, when given, gets the offset of the "{" of every group that
+    // reads as a start group of a name that none of them has, in document
+    // order (DocumentBookmarkNames and its kin tell which of these are
+    // bookmarks). `nameHolding`, when given, gets the groups that start as
+    // bookmark groups but hold a name (nothing inside them is indexed), in
+    // document order.
+    RtfBookmarkIndex(std::string_view text, const RtfBraces& braces,
+                     const std::vector<std::string>& names,
+                     std::vector<std::size_t>* others = nullptr,
+                     std::vector<BookmarkLikeGroup>* nameHolding = nullptr);
 
     // The first end group of the name after its first start group, and the
     // last start group before that end group: the bookmark as readers pair

@@ -48,6 +48,41 @@ bool MatchBookmarkGroup(std::string_view document, std::size_t openBrace, std::s
     return true;
 }
 
+std::optional<BookmarkLikeGroup> BookmarkLikeGroupAt(std::string_view document,
+                                                     const RtfBraces& braces, std::size_t open) {
+    std::size_t p = SkipRtfBlanks(document, open + 1);
+    if (!BytesAt(document, p, kRtfDestinationMark)) return std::nullopt;
+    p = SkipRtfBlanks(document, p + kRtfDestinationMark.size());
+    if (!BytesAt(document, p, kRtfStartKeyword) && !BytesAt(document, p, kRtfEndKeyword)) {
+        return std::nullopt;
+    }
+    if (!braces.IsGroupBrace(open)) return std::nullopt;
+    // The usual group, its own "}" first, is done without tokenizing.
+    const std::size_t brace = document.find_first_of("{}", p);
+    if (brace != std::string_view::npos && document[brace] == '}' && braces.IsGroupBrace(brace)) {
+        return BookmarkLikeGroup{open, brace + 1, true, false};
+    }
+    std::size_t depth = 0;
+    bool holdsGroup = false;
+    for (p = open; p < document.size();) {
+        const RtfToken token = RtfTokenAt(document, p);
+        if (token.kind == RtfTokenKind::Open) {
+            if (depth++ > 0) holdsGroup = true;
+        } else if (token.kind == RtfTokenKind::Close && --depth == 0) {
+            return BookmarkLikeGroup{open, token.end, true, holdsGroup};
+        }
+        p = token.end;
+    }
+    return BookmarkLikeGroup{open, document.size(), false, holdsGroup};
+}
+
+std::optional<BookmarkLikeGroup> NameHoldingGroupAt(std::string_view document,
+                                                    const RtfBraces& braces, std::size_t open) {
+    const auto group = BookmarkLikeGroupAt(document, braces, open);
+    if (group && group->HoldsName()) return group;
+    return std::nullopt;
+}
+
 bool FindRtfBookmark(std::string_view document, std::string_view name, std::size_t& contentStart,
                      std::size_t& contentEnd) {
     if (document.empty()) return false;

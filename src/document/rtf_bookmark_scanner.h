@@ -2,7 +2,11 @@
 // Finds the content of a named bookmark in the bytes of an RTF document: the
 // bytes between "{\*\bkmkstart NAME}" and the next "{\*\bkmkend NAME}".
 #include <cstddef>
+#include <optional>
 #include <string_view>
+#include <vector>
+
+#include "document/rtf_tokens.h"
 
 namespace rendalix::document {
 
@@ -32,6 +36,27 @@ std::size_t SkipRtfBlanks(std::string_view document, std::size_t offset);
 // `groupEnd` is the offset just after the "}".
 bool MatchBookmarkGroup(std::string_view document, std::size_t openBrace, std::string_view keyword,
                         std::string_view name, std::size_t& groupEnd);
+
+// A group that starts as a bookmark group: "{", "\*" and a bookmark keyword
+// (blanks between), at a "{" that opens a group.
+struct BookmarkLikeGroup {
+    std::size_t open;  // its "{"
+    std::size_t end;   // just after its "}", or the text's length
+    bool closed;       // whether a "}" closes it
+    bool holdsGroup;   // whether another group opens inside it
+
+    // Such a group that holds another group, or that nothing closes, is no
+    // bookmark group, and neither is any group inside it: readers take what
+    // it holds as the marker's name (or, some of them, pair the groups inside
+    // in ways of their own), so nothing in there is filled or read.
+    bool HoldsName() const { return holdsGroup || !closed; }
+};
+std::optional<BookmarkLikeGroup> BookmarkLikeGroupAt(std::string_view document,
+                                                     const RtfBraces& braces, std::size_t open);
+// Whether the group at `open` is one of those that HoldsName, and where it
+// ends.
+std::optional<BookmarkLikeGroup> NameHoldingGroupAt(std::string_view document,
+                                                    const RtfBraces& braces, std::size_t open);
 
 // Searches from `contentStart` for the first start group of the name and the
 // first end group after it. On success `contentStart` is the offset after the

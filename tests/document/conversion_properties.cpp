@@ -76,20 +76,49 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\r' || c == '\n';
 }
 
+bool StartsAsBookmarkGroup(std::string_view d, std::size_t open) {
+    std::size_t p = open + 1;
+    while (p < d.size() && IsBlank(d[p])) ++p;
+    if (d.substr(p, 2) != "\\*") return false;
+    p += 2;
+    while (p < d.size() && IsBlank(d[p])) ++p;
+    return d.substr(p, 10) == "\\bkmkstart" || d.substr(p, 8) == "\\bkmkend";
+}
+
+// The text with the inside of every group that starts as a bookmark group
+// but holds a group before its "}", or is never closed, made zero bytes
+// (which no name holds), offsets kept: readers take all of it as the
+// marker's name, so no bookmark group in there counts.
+std::string WithoutNameHoldingGroups(std::string_view d) {
+    const std::string roles = RtfByteRoles(d);
+    std::string out(d);
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        if (roles[i] != 'O' || !StartsAsBookmarkGroup(d, i)) continue;
+        std::size_t j = i + 1;
+        while (j < d.size() && roles[j] == '.') ++j;
+        if (j < d.size() && roles[j] == 'C') continue;
+        long depth = 1;
+        for (j = i + 1; j < d.size() && depth > 0; ++j) {
+            if (roles[j] == 'O') ++depth;
+            if (roles[j] == 'C') --depth;
+        }
+        const std::size_t close = depth == 0 ? j - 1 : d.size();
+        std::fill(out.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                  out.begin() + static_cast<std::ptrdiff_t>(close), '\0');
+        i = close;
+    }
+    return out;
+}
+
 // Every bookmark group whose "{" and "}" are group braces and whose name
 // holds no brace, as its bytes.
-std::multiset<std::string> RtfMarkerGroups(std::string_view d) {
+std::multiset<std::string> RtfMarkerGroups(std::string_view text) {
+    const std::string d = WithoutNameHoldingGroups(text);
     const std::string roles = RtfByteRoles(d);
     std::multiset<std::string> groups;
     for (std::size_t i = 0; i < d.size(); ++i) {
-        if (roles[i] != 'O') continue;
-        std::size_t p = i + 1;
-        while (p < d.size() && IsBlank(d[p])) ++p;
-        if (d.substr(p, 2) != "\\*") continue;
-        p += 2;
-        while (p < d.size() && IsBlank(d[p])) ++p;
-        if (d.substr(p, 10) != "\\bkmkstart" && d.substr(p, 8) != "\\bkmkend") continue;
-        const std::size_t brace = d.find_first_of("{}", p);
+        if (roles[i] != 'O' || !StartsAsBookmarkGroup(d, i)) continue;
+        const std::size_t brace = d.find_first_of("{}", i + 1);
         if (brace == std::string_view::npos || roles[brace] != 'C') continue;
         // No other group brace and nothing escaped in between.
         if (d.substr(i + 1, brace - i - 1).find_first_of("{}") != std::string_view::npos) continue;
@@ -339,6 +368,7 @@ std::vector<Described> DescribedBookmarks(std::string_view d, DocumentKind kind,
                             : std::vector<std::pair<std::size_t, std::size_t>>();
     std::map<std::string, Described> byName;  // HTML: by upper-cased name, the later key wins
     const std::string roles = kind == DocumentKind::Rtf ? RtfByteRoles(d) : std::string();
+    const std::string markers = kind == DocumentKind::Rtf ? WithoutNameHoldingGroups(d) : "";
     const std::vector<reader::HtmlToken> tokens =
         kind == DocumentKind::Html ? reader::TokenizeHtml(d) : std::vector<reader::HtmlToken>();
     for (const auto& [key, lines] : map) {
@@ -351,11 +381,11 @@ std::vector<Described> DescribedBookmarks(std::string_view d, DocumentKind kind,
         b.rawContent = reference::RawContent(lines, kind);
         b.content = EscapedText(b.rawContent, kind, utf8);
         if (kind == DocumentKind::Rtf) {
-            if (!reference::FindRtfBookmark(d, *name, start, end)) continue;
+            if (!reference::FindRtfBookmark(markers, *name, start, end)) continue;
             // A start group repeated before the end group: readers pair the
             // last one with it.
             for (std::size_t later = start, laterEnd = 0;
-                 reference::FindRtfBookmark(d, *name, later, laterEnd) && laterEnd == end;) {
+                 reference::FindRtfBookmark(markers, *name, later, laterEnd) && laterEnd == end;) {
                 start = later;
             }
             const std::size_t open = GroupStart(d, start);
@@ -469,6 +499,22 @@ bool PlainResultIsSound(std::string_view document, DocumentKind kind, const Book
                         std::u16string_view generalProperties, std::string_view plainResult) {
     for (const Described& b : DescribedBookmarks(document, kind, map)) {
         if (!b.seenByReaders || !b.contentNeutral) return false;
+    }
+    // The plain way also takes groups inside one that holds a marker's name
+    // for markers.
+    if (kind == DocumentKind::Rtf) {
+        const std::string markers = WithoutNameHoldingGroups(document);
+        for (const auto& [key, lines] : map) {
+            const std::optional<std::string> name = reference::NarrowName(key);
+            if (!name) continue;
+            std::size_t start[2] = {0, 0};
+            std::size_t end[2] = {0, 0};
+            const bool found = reference::FindRtfBookmark(document, *name, start[0], end[0]);
+            if (found != reference::FindRtfBookmark(markers, *name, start[1], end[1]) ||
+                start[0] != start[1] || end[0] != end[1]) {
+                return false;
+            }
+        }
     }
     // The plain way takes the first search tag of a name, and the first
     // "</body>", whatever readers take them for.

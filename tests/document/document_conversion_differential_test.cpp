@@ -297,8 +297,10 @@ void CheckRandomCases(DocumentKind kind, unsigned seed, bool balanced) {
     }
     ::testing::Test::RecordProperty("compared_with_plain", counts.compared);
     ::testing::Test::RecordProperty("plain_unsound", counts.plainUnsound);
-    // Both sides must be met often enough for the comparison to mean something.
-    EXPECT_GT(counts.compared, kRandomCases / 10);
+    // Both sides must be met often enough for the comparison to mean something
+    // (random RTF often ends inside a group that starts as a bookmark group,
+    // where the plain way puts the block out of readers' sight).
+    EXPECT_GT(counts.compared, kRandomCases / 20);
     EXPECT_GT(counts.plainUnsound, kRandomCases / 20);
 }
 

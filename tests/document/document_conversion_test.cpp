@@ -453,6 +453,29 @@ TEST(DocumentConversion, ChangesNothingOutsideTheBookmarksForAReader) {
         {"RTF: an end group repeated after the bookmark stays where it is", DocumentKind::Rtf,
          "{{\\*\\bkmkstart T}a{\\*\\bkmkend T}b{\\*\\bkmkend T}}", t, u"",
          "{{\\*\\bkmkstart T}[1;]{\\*\\bkmkend T}b{\\*\\bkmkend T}" + RtfBlock("") + "}"},
+        // Groups that start as bookmark groups but hold a name: readers take
+        // what they hold, groups too, as the marker's name.
+        {"RTF: groups inside one that holds a marker's name are no markers", DocumentKind::Rtf,
+         "{{\\*\\bkmkstart T}a{\\*\\bkmkend Q {\\*\\bkmkstart T}b}c{\\*\\bkmkend T}}", t, u"",
+         "{{\\*\\bkmkstart T}[1;]{\\*\\bkmkend T}" + RtfBlock("") + "}"},
+        {"RTF: the block goes after a group that holds a name",
+         DocumentKind::Rtf,
+         "{\\rtf1 x}{\\*\\bkmkend Q {y}}",
+         {},
+         u"",
+         "{\\rtf1 x}{\\*\\bkmkend Q {y}}" + RtfBlock("")},
+        {"RTF: the block goes after a bookmark group whose name holds an escaped brace",
+         DocumentKind::Rtf,
+         "{\\rtf1 x}{\\*\\bkmkend Q\\{}",
+         {},
+         u"",
+         "{\\rtf1 x}{\\*\\bkmkend Q\\{}" + RtfBlock("")},
+        {"RTF: the block goes before a group that holds a name and is never closed",
+         DocumentKind::Rtf,
+         "{\\rtf1 {x}{\\*\\bkmkend Q {y}",
+         {},
+         u"",
+         "{\\rtf1 {x}" + RtfBlock("") + "{\\*\\bkmkend Q {y}"},
     };
     for (const ConversionCase& c : cases) {
         SCOPED_TRACE(c.what);

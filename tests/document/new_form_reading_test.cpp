@@ -84,6 +84,19 @@ TEST(NewFormBookmarksTest, NamesAndContentsAsTheScannersSeeThem) {
                                       DocumentKind::Rtf, "G"),
               "[g;]");
 
+    // Groups inside a group that starts as a bookmark group but holds another
+    // are part of its name, not bookmarks.
+    const std::string nested =
+        "{\\rtf1 {\\*\\bkmkstart C}c{\\*\\bkmkend Q {\\*\\bkmkstart C}{\\*\\bkmkstart D}}x"
+        "{\\*\\bkmkend C}{\\*\\bkmkend D}{\\*\\bkmkstart G}g{\\*\\bkmkend G}"
+        "{\\*\\bkmkend X {\\*\\bkmkstart G}h{\\*\\bkmkend G}}}";
+    EXPECT_EQ(DocumentBookmarkNames(nested, DocumentKind::Rtf),
+              (std::vector<std::string>{"C", "G"}));
+    const auto nestedContents = FindBookmarkContents(nested, DocumentKind::Rtf, {"C", "D"});
+    EXPECT_EQ(nestedContents[0], "c{\\*\\bkmkend Q {\\*\\bkmkstart C}{\\*\\bkmkstart D}}x");
+    EXPECT_EQ(nestedContents[1], std::nullopt);
+    EXPECT_EQ(FindLastBookmarkContent(nested, DocumentKind::Rtf, "G"), "g");
+
     const std::string html =
         "<p><!-- <a name=\"C\">c</a> --><a name=\"A\">[a;]</a><a  name=\"b\">x</a>"
         "<a name=\"GENERAL_PROPERTIES\">1</a><a name=\"GENERAL_PROPERTIES\">2</a>";
