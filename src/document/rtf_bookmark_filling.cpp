@@ -92,15 +92,13 @@ class ClusterFiller {
                 p = group.end;
                 continue;
             }
-            // It goes with the old content, whole: nothing in it is a marker.
             if (token.kind == RtfTokenKind::Open) {
+                // It goes with the old content, whole: nothing in it is a marker.
                 if (const auto inside = NameHoldingGroupAt(text_, braces_, p);
                     inside && inside->end <= end) {
                     p = inside->end;
                     continue;
                 }
-            }
-            if (token.kind == RtfTokenKind::Open) {
                 open.push_back(p);
             } else if (token.kind == RtfTokenKind::Close) {
                 if (open.empty()) {
