@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "document/html_anchor_scanner.h"
 #include "document/rtf_bookmark_filling.h"
 #include "document/rtf_bookmark_index.h"
 #include "document/rtf_bookmark_scanner.h"
@@ -18,6 +19,7 @@ constexpr std::string_view kRtfBlockEnd = "{\\*\\bkmkend GENERAL_PROPERTIES}";
 constexpr std::string_view kHtmlBlockStart = "<a name=\"GENERAL_PROPERTIES\">";
 constexpr std::string_view kHtmlBlockEnd = "</a>";
 constexpr std::string_view kHtmlBodyEnd = "</body>";
+constexpr std::string_view kHtmlBlockSearchTag = "name=\"GENERAL_PROPERTIES\">";
 
 // Where the block goes in an RTF text: before the last "}" that closes a
 // group; without such a "}", at the end (before a lone backslash or binary
@@ -83,19 +85,63 @@ std::size_t RtfBlockPosition(const FilledBookmarks& filled) {
     return RtfBlockPlaceIn(joined, braces, nameHolding).position;
 }
 
-// The first "</body>" of the template document that readers see as a tag
-// (not in a comment, a script, an attribute value, ...) and that the
-// replacements left.
-std::optional<std::size_t> FirstBodyEnd(const FilledBookmarks& page) {
+// The first "</body>" of the template document at or after `from` that
+// readers see as a tag (not in a comment, a script, an attribute value, ...)
+// and that the replacements left, as an offset in the template document.
+std::optional<std::size_t> FirstBodyEndFrom(const FilledBookmarks& page, std::size_t from) {
     const EditedText& filled = page.text;
     const std::string_view text = filled.Unedited();
     std::size_t nextRange = 0;
-    for (std::size_t at = text.find(kHtmlBodyEnd); at != std::string_view::npos;
+    for (std::size_t at = text.find(kHtmlBodyEnd, from); at != std::string_view::npos;
          at = text.find(kHtmlBodyEnd, at + 1)) {
         if (InMarkupFreeRange(page.markupFree, at, nextRange)) continue;
-        if (filled.IsIntact(at, at + kHtmlBodyEnd.size())) return filled.EditedOffset(at);
+        if (filled.IsIntact(at, at + kHtmlBodyEnd.size())) return at;
     }
     return std::nullopt;
+}
+
+// The first "</a>" at or after `from` that readers see as a tag, or npos.
+std::size_t NextAnchorEnd(std::string_view text, const std::vector<HtmlTextRange>& markupFree,
+                          std::size_t from) {
+    std::size_t nextRange = 0;
+    for (std::size_t at = text.find(kHtmlAnchorClosing, from); at != std::string_view::npos;
+         at = text.find(kHtmlAnchorClosing, at + 1)) {
+        if (!InMarkupFreeRange(markupFree, at, nextRange)) return at;
+    }
+    return std::string_view::npos;
+}
+
+// Readers take the last anchor named GENERAL_PROPERTIES for the block, so it
+// goes after those the template has. Where the search for "</body>" goes on
+// when one of them stands after `bodyEnd`, the page's first "</body>": just
+// after the "</a>" of the last of them, or npos when that anchor runs to the
+// page's end. `bodyEnd` itself when none does.
+std::size_t AfterOwnBlockAnchors(const FilledBookmarks& page, std::size_t bodyEnd) {
+    const std::string_view text = page.text.Unedited();
+    std::size_t last = std::string_view::npos;
+    std::size_t nextRange = 0;
+    for (std::size_t at = text.find(kHtmlBlockSearchTag, bodyEnd); at != std::string_view::npos;
+         at = text.find(kHtmlBlockSearchTag, at + 1)) {
+        if (InMarkupFreeRange(page.markupFree, at, nextRange)) continue;
+        if (CheckAnchorOpening(text, at).passes) last = at;
+    }
+    if (last == std::string_view::npos) return bodyEnd;
+    const std::size_t end = NextAnchorEnd(text, page.markupFree, last + kHtmlBlockSearchTag.size());
+    return end == std::string_view::npos ? end : end + kHtmlAnchorClosing.size();
+}
+
+// Before the first "</body>" after the template's own GENERAL_PROPERTIES
+// anchors, as an offset in the filled document; none: the block goes at the
+// page's end.
+std::optional<std::size_t> HtmlBodyEndPosition(const FilledBookmarks& page) {
+    const std::optional<std::size_t> first = FirstBodyEndFrom(page, 0);
+    if (!first) return std::nullopt;
+    const std::size_t from = AfterOwnBlockAnchors(page, *first);
+    if (from == *first) return page.text.EditedOffset(*first);
+    if (from == std::string_view::npos) return std::nullopt;
+    const std::optional<std::size_t> later = FirstBodyEndFrom(page, from);
+    if (!later) return std::nullopt;
+    return page.text.EditedOffset(*later);
 }
 
 // Whether the markup starts as a declaration, processing instruction or
@@ -153,7 +199,7 @@ BlockPosition GeneralPropertiesPosition(const FilledBookmarks& filled, DocumentK
         case DocumentKind::Rtf:
             return BlockPosition{RtfBlockPosition(filled), false};
         case DocumentKind::Html:
-            if (const std::optional<std::size_t> bodyEnd = FirstBodyEnd(filled)) {
+            if (const std::optional<std::size_t> bodyEnd = HtmlBodyEndPosition(filled)) {
                 return BlockPosition{*bodyEnd, false};
             }
             // An anchor left open runs to the page's end, past the block's place.
