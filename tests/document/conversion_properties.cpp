@@ -529,10 +529,22 @@ bool PlainResultIsSound(std::string_view document, DocumentKind kind, const Book
             if (!name) continue;
             for (char& c : *name) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
             const std::size_t tag = document.find("name=\"" + *name + "\">");
-            if (tag != std::string_view::npos && unseen(tag, tag + 1)) return false;
+            if (tag == std::string_view::npos) continue;
+            // Its own tag starts at the "<" before it; inside another it is no tag.
+            const std::size_t lt = document.rfind('<', tag);
+            if (unseen(lt == std::string_view::npos ? tag : lt, tag + 1)) return false;
         }
         const std::size_t bodyEnd = document.find("</body>");
         if (bodyEnd != std::string_view::npos && unseen(bodyEnd, bodyEnd + 7)) return false;
+        // Nor after the document's own GENERAL_PROPERTIES anchors, when one
+        // stands after that "</body>".
+        if (bodyEnd != std::string_view::npos &&
+            std::any_of(tokens.begin(), tokens.end(), [&](const reader::HtmlToken& t) {
+                return t.kind == reader::HtmlToken::Kind::StartTag && t.name == "a" &&
+                       t.nameAttribute == "GENERAL_PROPERTIES" && t.start > bodyEnd;
+            })) {
+            return false;
+        }
         // The plain way appends the block to a page without "</body>", also
         // into markup that the page's end cuts off.
         if (bodyEnd == std::string_view::npos && EndsInCutOffMarkup(document, tokens)) {
