@@ -545,9 +545,12 @@ bool PlainResultIsSound(std::string_view document, DocumentKind kind, const Book
             })) {
             return false;
         }
-        // The plain way appends the block to a page without "</body>", also
-        // into markup that the page's end cuts off.
-        if (bodyEnd == std::string_view::npos && EndsInCutOffMarkup(document, tokens)) {
+        // The plain way appends the block to a page that has no "</body>" once
+        // filled, also into markup that the page's end cuts off.
+        std::string filled(document);
+        reference::FillBookmarksByRescanning(filled, kind, map);
+        if (filled.find("</body>") == std::string::npos &&
+            EndsInCutOffMarkup(filled, reader::TokenizeHtml(filled))) {
             return false;
         }
     }
