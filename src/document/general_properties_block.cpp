@@ -153,6 +153,14 @@ bool IsHtmlDeclaration(std::string_view markup) {
     return markup[1] == '/' && (markup.size() == 2 || !IsAsciiLetter(markup[2]));
 }
 
+// Whether a comment whose end no "-->" before the page's end makes ends
+// just at the page's end: what follows its "<!--" is ">" or "->", or ends
+// in "-->" or "--!>" (in "<!--!>" the dashes are the opening's).
+bool IsCommentClosedAtItsEnd(std::string_view afterOpening) {
+    return afterOpening == ">" || afterOpening == "->" || afterOpening.ends_with("-->") ||
+           afterOpening.ends_with("--!>");
+}
+
 // Where markup that the page's end cuts off starts (a tag, a comment, a
 // script left open), or the page's end: readers would take a block after it
 // into that markup.
@@ -162,7 +170,7 @@ std::size_t BeforeCutOffMarkup(std::string_view text, const std::vector<HtmlText
     // end just at the page's end, closed.
     const std::string_view markup = text.substr(ranges.back().start);
     const bool closed = markup.starts_with("<!--")
-                            ? markup.ends_with("-->") || markup.ends_with("--!>")
+                            ? IsCommentClosedAtItsEnd(markup.substr(4))
                             : IsHtmlDeclaration(markup) && markup.ends_with('>');
     return closed ? text.size() : ranges.back().start;
 }

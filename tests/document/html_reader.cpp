@@ -109,30 +109,32 @@ class Tokenizer {
     bool Comment(std::size_t lt) {
         std::size_t p = lt + 4;
         std::size_t end = d_.size();
+        bool closed = true;
         if (p < d_.size() && d_[p] == '>') {
             end = p + 1;
         } else if (p + 1 < d_.size() && d_[p] == '-' && d_[p + 1] == '>') {
             end = p + 2;
         } else {
+            // Unclosed, up to the end, unless "-->" or "--!>" after the
+            // opening "<!--" ends it.
+            closed = false;
             for (; p + 1 < d_.size(); ++p) {
                 if (d_[p] != '-' || d_[p + 1] != '-') continue;
                 if (p + 2 < d_.size() && d_[p + 2] == '>') {
                     end = p + 3;
+                    closed = true;
                     break;
                 }
                 if (p + 3 < d_.size() && d_[p + 2] == '!' && d_[p + 3] == '>') {
                     end = p + 4;
+                    closed = true;
                     break;
                 }
             }
         }
-        // Unclosed, up to the end: no "-->" or "--!>" ends it there.
-        const std::string_view comment = d_.substr(lt);
-        const bool cut =
-            end == d_.size() && !comment.ends_with("-->") && !comment.ends_with("--!>");
         i_ = end;
         Push(HtmlToken::Kind::Comment, "", lt, end);
-        out_.back().cut = cut;
+        out_.back().cut = !closed;
         hidden_.push_back({lt, end});
         return true;
     }
