@@ -7,7 +7,6 @@
 #include "document/html_anchor_scanner.h"
 #include "document/html_markup.h"
 #include "document/html_page_encoding.h"
-#include "document/inserted_text.h"
 #include "document/new_form_reading.h"
 #include "platform/text_encoding.h"
 
@@ -62,8 +61,8 @@ bool BlockUnseenByScanners(std::string_view document, document::DocumentKind kin
     }
     const std::string block =
         "<a name=\"GENERAL_PROPERTIES\">" +
-        document::EscapedForDocument(document::ToNarrowText(generalProperties, kind), kind,
-                                     document::DeclaresUtf8(document)) +
+        document::ToNarrowText(generalProperties,
+                               document::DocumentReading(document, kind).Form()) +
         "</a>";
     const std::size_t at = result.find(block);
     if (at == std::string_view::npos) return false;
