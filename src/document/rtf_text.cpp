@@ -44,10 +44,11 @@ ControlWord ControlWordAt(std::string_view text, std::size_t backslash) {
 }
 
 // Destinations whose text readers don't show (RTF 1.9.1's tables,
-// document information, pictures and objects, field instructions, list and
-// index helpers).
+// document information, pictures and objects, field instructions, list
+// helpers). Index and table-of-contents entries ("\xe", "\tc") are shown as
+// the entry's text.
 bool IsSkippedDestination(std::string_view word) {
-    static constexpr std::array<std::string_view, 61> kSkipped = {
+    static constexpr std::array<std::string_view, 60> kSkipped = {
         "atnauthor",  "atndate",      "atnicn",
         "atnid",      "atnparent",    "atnref",
         "atrfend",    "atrfstart",    "author",
@@ -67,8 +68,7 @@ bool IsSkippedDestination(std::string_view word) {
         "printim",    "revtbl",       "revtim",
         "rsidtbl",    "shpinst",      "shprslt",
         "sn",         "stylesheet",   "subject",
-        "sv",         "tc",           "themedata",
-        "title"};
+        "sv",         "themedata",    "title"};
     return std::find(kSkipped.begin(), kSkipped.end(), word) != kSkipped.end();
 }
 

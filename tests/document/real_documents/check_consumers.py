@@ -65,7 +65,7 @@ HTML_LINES = [
 RTF_HOSTILE_LINES = [
     ("Path=D:\\v2\\reports", "Path=D:\\v2\\reports"),
     ("Bold=C:\\b\\x", "Bold=C:\\b\\x"),
-    ("Skip=C:\\uc0\\x caf\u00e9 \u20ac", "Skip=C:\\uc0\\x caf\u00e9 \u20ac"),
+    ("Skip=C:\\uc0\\x \u20ac \u0416", "Skip=C:\\uc0\\x \u20ac \u0416"),
     ("Centre=X:\\pard\\qc\\x", "Centre=X:\\pard\\qc\\x"),
     ("Cell=C:\\cell\\x\\row\\par", "Cell=C:\\cell\\x\\row\\par"),
     ("Dir=D:\\footer", "Dir=D:\\footer"),
