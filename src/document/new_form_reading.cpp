@@ -264,7 +264,7 @@ DocumentReading::DocumentReading(std::string_view document, DocumentKind kind)
     if (kind == DocumentKind::Html) form_.utf8Page = DeclaresUtf8(document);
     if (kind == DocumentKind::Rtf) {
         form_.unicodeInOwnGroup = SetsOtherUnicodeSkip(document);
-        rtf_ = RtfTextContexts(document, {0}).front();
+        rtf_.windows1252 = ReadsAsWindows1252(document);
     }
 }
 
@@ -273,7 +273,10 @@ std::u16string DocumentReading::Text(std::string_view bytes, std::size_t offset)
         case DocumentKind::Rtf: {
             RtfTextContext context = rtf_;
             if (form_.unicodeInOwnGroup) {
-                context.unicodeSkip = RtfTextContexts(document_, {offset}).front().unicodeSkip;
+                // Where the document sets counts of its own, the one in effect
+                // at the offset is looked up when a "\uN" needs it.
+                context.unicodeSkip = -1;
+                context.unicodeSkipAtStart = [&] { return UnicodeSkipAt(document_, offset); };
             }
             return DecodedRtfText(bytes, context);
         }

@@ -181,7 +181,7 @@ class ByteCharacters {
 class RtfTextDecoder {
   public:
     RtfTextDecoder(std::string_view text, const RtfTextContext& context)
-        : text_(text), bytes_(context.windows1252) {
+        : text_(text), bytes_(context.windows1252), context_(context) {
         group_.unicodeSkip = context.unicodeSkip;
     }
 
@@ -272,7 +272,7 @@ class RtfTextDecoder {
         }
         if (word.name == "u" && word.hasNumber) {
             Emit(static_cast<char16_t>(static_cast<std::uint16_t>(word.number)));
-            if (!group_.skipped) fallbackLeft_ = group_.unicodeSkip;
+            if (!group_.skipped) fallbackLeft_ = UnicodeSkip();
             return;
         }
         if (const char16_t c = CharacterWord(word.name)) {
@@ -282,8 +282,20 @@ class RtfTextDecoder {
         }
     }
 
+    // The count in effect; the content's start count is asked for once,
+    // when first needed, and then stands for every group that kept it.
+    int UnicodeSkip() {
+        if (group_.unicodeSkip >= 0) return group_.unicodeSkip;
+        if (startSkip_ < 0) {
+            startSkip_ = context_.unicodeSkipAtStart ? context_.unicodeSkipAtStart() : 1;
+        }
+        return startSkip_;
+    }
+
     std::string_view text_;
     ByteCharacters bytes_;
+    const RtfTextContext& context_;
+    int startSkip_ = -1;
     Group group_;
     std::vector<Group> open_;
     int fallbackLeft_ = 0;
@@ -292,31 +304,18 @@ class RtfTextDecoder {
 
 }  // namespace
 
-std::vector<RtfTextContext> RtfTextContexts(std::string_view document,
-                                            const std::vector<std::size_t>& offsets) {
-    RtfTextContext usual;
-    // The code page is set once, in the header.
-    for (std::size_t at = document.find("\\ansicpg"); at != std::string_view::npos;) {
-        const ControlWord word = ControlWordAt(document, at);
-        usual.windows1252 = !word.hasNumber || word.number == 1252;
-        break;
-    }
-    std::vector<RtfTextContext> contexts(offsets.size(), usual);
-    if (!SetsOtherUnicodeSkip(document) || offsets.empty()) return contexts;
+bool ReadsAsWindows1252(std::string_view document) {
+    const std::size_t at = document.find("\\ansicpg");
+    if (at == std::string_view::npos) return true;
+    const ControlWord word = ControlWordAt(document, at);
+    return !word.hasNumber || word.number == 1252;
+}
 
-    // The "\ucN" in effect at each offset, in one walk over the groups.
-    std::vector<std::size_t> order(offsets.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return offsets[a] < offsets[b]; });
+int UnicodeSkipAt(std::string_view document, std::size_t offset) {
     std::vector<int> open;
     int skip = 1;
-    std::size_t next = 0;
-    for (std::size_t at = NextRtfSpecialByte(document, 0); next < order.size();) {
-        while (next < order.size() && offsets[order[next]] <= at) {
-            contexts[order[next++]].unicodeSkip = skip;
-        }
-        if (at >= document.size()) break;
+    for (std::size_t at = NextRtfSpecialByte(document, 0);
+         at < std::min(offset, document.size());) {
         const RtfToken token = RtfTokenAt(document, at);
         if (token.kind == RtfTokenKind::Open) {
             open.push_back(skip);
@@ -327,13 +326,13 @@ std::vector<RtfTextContext> RtfTextContexts(std::string_view document,
             }
         } else if (at + 1 < document.size() && IsLetter(document[at + 1])) {
             const ControlWord word = ControlWordAt(document, at);
-            if (word.name == "uc" && word.hasNumber)
+            if (word.name == "uc" && word.hasNumber) {
                 skip = static_cast<int>(std::max(0L, word.number));
+            }
         }
         at = NextRtfSpecialByte(document, token.end);
     }
-    for (; next < order.size(); ++next) contexts[order[next]].unicodeSkip = skip;
-    return contexts;
+    return skip;
 }
 
 std::u16string DecodedRtfText(std::string_view text, const RtfTextContext& context) {

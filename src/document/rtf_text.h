@@ -2,6 +2,7 @@
 // Reading RTF as its readers show it: the text of a bookmark content, and
 // the groups whose text readers never show.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,14 +15,19 @@ struct RtfTextContext {
     // or absent), or else each byte as the character of that number.
     bool windows1252 = true;
     // The "\ucN" in effect where the content starts: how many fallback
-    // characters follow each "\uN".
+    // characters follow each "\uN". Negative: not known yet, and asked of
+    // `unicodeSkipAtStart` when a "\uN" needs it (contents that set their
+    // own "\ucN" first never do).
     int unicodeSkip = 1;
+    std::function<int()> unicodeSkipAtStart;
 };
 
-// The context of the contents starting at each offset (in any order), in the
-// order of the offsets: one pass over the document at most.
-std::vector<RtfTextContext> RtfTextContexts(std::string_view document,
-                                            const std::vector<std::size_t>& offsets);
+// Whether "\'hh" and 8-bit bytes of the document are Windows-1252: its
+// "\ansicpg" (in the header) is 1252, or it has none.
+bool ReadsAsWindows1252(std::string_view document);
+// The "\ucN" in effect at the offset (1 where none is set): one walk over the
+// groups before it.
+int UnicodeSkipAt(std::string_view document, std::size_t offset);
 
 // The text a reader shows for the bytes: escaped characters ("\\", "\{",
 // "\}", "\'hh", "\uN" with its fallback, "\~", "\_", "\-") and the control
