@@ -39,24 +39,32 @@ PlainUnits PlainUnitsOf(const TextForm& form) {
     return {0xFF, {0, 0, 0}};
 }
 
-// How many code units the block step of AppendNarrowText takes.
+// How many code units the block step of PlainRunEnd takes.
 constexpr std::size_t kBlockUnits = 16;
 
-// Copies sixteen code units as bytes when all of them are plain. A loop of a
-// fixed count over local copies, which the compiler turns into vector
-// instructions.
-bool CopyPlainBlock(const PlainUnits& plain, const char16_t* from, char* to) {
+// Whether sixteen code units are all plain: a loop of a fixed count over a
+// local copy, which the compiler turns into vector instructions.
+bool PlainBlock(const PlainUnits& plain, const char16_t* from) {
     char16_t units[kBlockUnits];
     std::memcpy(units, from, sizeof units);
     bool all = true;
     for (std::size_t k = 0; k < kBlockUnits; ++k) all &= plain.Holds(units[k]);
-    if (!all) return false;
-    char bytes[kBlockUnits];
-    for (std::size_t k = 0; k < kBlockUnits; ++k) {
-        bytes[k] = static_cast<char>(static_cast<unsigned char>(units[k]));
-    }
-    std::memcpy(to, bytes, sizeof bytes);
-    return true;
+    return all;
+}
+
+// Where the run of plain units starting at `i` ends.
+std::size_t PlainRunEnd(const PlainUnits& plain, std::u16string_view text, std::size_t i) {
+    while (text.size() - i >= kBlockUnits && PlainBlock(plain, text.data() + i)) i += kBlockUnits;
+    while (i < text.size() && plain.Holds(text[i])) ++i;
+    return i;
+}
+
+// Appends plain units as their bytes.
+void AppendPlainRun(std::string& out, std::u16string_view run) {
+    const std::size_t start = out.size();
+    out.resize(start + run.size());
+    char* to = out.data() + start;
+    for (const char16_t unit : run) *to++ = static_cast<char>(static_cast<unsigned char>(unit));
 }
 
 // Whether a surrogate pair starts at `i`.
@@ -147,23 +155,14 @@ std::string ToNarrowText(std::u16string_view text, const TextForm& form) {
 
 void AppendNarrowText(std::string& out, std::u16string_view text, const TextForm& form) {
     const PlainUnits plain = PlainUnitsOf(form);
+    out.reserve(out.size() + text.size());
     for (std::size_t i = 0; i < text.size();) {
-        // Runs of plain units, the usual text, are copied in one pass into
-        // room for all the rest, which is then cut to what was copied.
-        const std::size_t start = out.size();
-        out.resize(start + (text.size() - i));
-        char* const first = out.data() + start;
-        char* to = first;
-        while (text.size() - i >= kBlockUnits && CopyPlainBlock(plain, text.data() + i, to)) {
-            to += kBlockUnits;
-            i += kBlockUnits;
-        }
-        for (; i < text.size() && plain.Holds(text[i]); ++i) {
-            *to++ = static_cast<char>(static_cast<unsigned char>(text[i]));
-        }
-        out.resize(start + static_cast<std::size_t>(to - first));
-        if (i == text.size()) break;
-        i += AppendEscapedCharacter(out, text, i, form);
+        // Runs of plain units, the usual text, are found first and then
+        // copied in one go; every other character is written on its own.
+        const std::size_t runEnd = PlainRunEnd(plain, text, i);
+        AppendPlainRun(out, text.substr(i, runEnd - i));
+        i = runEnd;
+        if (i < text.size()) i += AppendEscapedCharacter(out, text, i, form);
     }
 }
 
