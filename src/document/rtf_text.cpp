@@ -17,32 +17,6 @@ bool IsLetter(char byte) {
     return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
 }
 
-bool IsDigit(char byte) {
-    return byte >= '0' && byte <= '9';
-}
-
-// A control word's letters and number, read from its token.
-struct ControlWord {
-    std::string_view name;
-    bool hasNumber = false;
-    long number = 0;
-};
-
-ControlWord ControlWordAt(std::string_view text, std::size_t backslash) {
-    ControlWord word;
-    std::size_t p = backslash + 1;
-    while (p < text.size() && IsLetter(text[p])) ++p;
-    word.name = text.substr(backslash + 1, p - backslash - 1);
-    const bool negative = p < text.size() && text[p] == '-';
-    std::size_t q = negative ? p + 1 : p;
-    for (; q < text.size() && IsDigit(text[q]); ++q) {
-        word.hasNumber = true;
-        if (word.number < 1'000'000) word.number = word.number * 10 + (text[q] - '0');
-    }
-    if (negative) word.number = -word.number;
-    return word;
-}
-
 // Destinations whose text readers don't show (RTF 1.9.1's tables,
 // document information, pictures and objects, field instructions, list
 // helpers). Index and table-of-contents entries ("\xe", "\tc") are shown as
@@ -246,7 +220,7 @@ class RtfTextDecoder {
             return;
         }
         if (IsLetter(next)) {
-            Word(ControlWordAt(text_, at));
+            Word(RtfControlWordAt(text_, at));
             return;
         }
         group_.start = GroupStart::Decided;
@@ -259,7 +233,7 @@ class RtfTextDecoder {
         if (const char16_t c = ControlSymbolCharacter(next)) Emit(c);
     }
 
-    void Word(const ControlWord& word) {
+    void Word(const RtfControlWord& word) {
         if (group_.start != GroupStart::Decided) {
             if (StartsSkippedGroup(word.name, group_.start == GroupStart::Ignorable, true)) {
                 group_.skipped = true;
@@ -307,7 +281,7 @@ class RtfTextDecoder {
 bool ReadsAsWindows1252(std::string_view document) {
     const std::size_t at = document.find("\\ansicpg");
     if (at == std::string_view::npos) return true;
-    const ControlWord word = ControlWordAt(document, at);
+    const RtfControlWord word = RtfControlWordAt(document, at);
     return !word.hasNumber || word.number == 1252;
 }
 
@@ -325,7 +299,7 @@ int UnicodeSkipAt(std::string_view document, std::size_t offset) {
                 open.pop_back();
             }
         } else if (at + 1 < document.size() && IsLetter(document[at + 1])) {
-            const ControlWord word = ControlWordAt(document, at);
+            const RtfControlWord word = RtfControlWordAt(document, at);
             if (word.name == "uc" && word.hasNumber) {
                 skip = static_cast<int>(std::max(0L, word.number));
             }
@@ -373,7 +347,7 @@ std::vector<RtfByteRange> RtfSkippedGroups(std::string_view document) {
             continue;
         }
         if (at + 1 < document.size() && IsLetter(document[at + 1]) && skippedDepth == 0 &&
-            StartsSkippedGroup(ControlWordAt(document, at).name,
+            StartsSkippedGroup(RtfControlWordAt(document, at).name,
                                group.start == GroupStart::Ignorable, false)) {
             skippedDepth = open.size();
         }
