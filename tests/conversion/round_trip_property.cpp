@@ -50,29 +50,40 @@ std::set<std::u16string> SectionsFoundIn(std::string_view document, document::Do
     return found;
 }
 
+// How many GENERAL_PROPERTIES bookmarks the tests' own RTF reader finds.
+std::size_t GeneralPropertiesSeen(std::string_view rtf) {
+    const std::vector<document::reader::RtfEvent> events = document::reader::ReadRtf(rtf);
+    return static_cast<std::size_t>(std::count_if(events.begin(), events.end(), [](const auto& e) {
+        return e.kind == document::reader::RtfEvent::Kind::BookmarkStart &&
+               e.text == "GENERAL_PROPERTIES";
+    }));
+}
+
 // Where the conversion puts the GENERAL_PROPERTIES block but the scanners
 // can't see it: at the very end of an RTF document (a group whose "}" is the
 // last byte is no bookmark group to them: a document without a "}" that
 // closes a group), inside a destination that readers skip (a document whose
 // outermost group is never closed and whose last "}" closes such a
-// destination: the tests' own reader finds no block), or in HTML where
-// readers see no markup (a comment, script or textarea left open in the
-// template) at its start tag or its "</a>".
+// destination: taking the block out leaves the tests' own reader with as
+// many GENERAL_PROPERTIES bookmarks), or in HTML where readers see no markup
+// (a comment, script or textarea left open in the template) at its start tag
+// or its "</a>".
 bool BlockUnseenByScanners(std::string_view document, document::DocumentKind kind,
                            std::u16string_view generalProperties, std::string_view result) {
+    const std::string text =
+        document::ToNarrowText(generalProperties, document::DocumentReading(document, kind).Form());
     if (kind == document::DocumentKind::Rtf) {
-        const std::vector<document::reader::RtfEvent> events = document::reader::ReadRtf(result);
-        const bool seen = std::any_of(events.begin(), events.end(), [](const auto& e) {
-            return e.kind == document::reader::RtfEvent::Kind::BookmarkStart &&
-                   e.text == "GENERAL_PROPERTIES";
-        });
-        return result.ends_with("{\\*\\bkmkend GENERAL_PROPERTIES}") || !seen;
+        if (result.ends_with("{\\*\\bkmkend GENERAL_PROPERTIES}")) return true;
+        // The block is seen when taking it out takes a bookmark away.
+        const std::string block =
+            "{\\*\\bkmkstart GENERAL_PROPERTIES}" + text + "{\\*\\bkmkend GENERAL_PROPERTIES}";
+        const std::size_t at = result.rfind(block);
+        if (at == std::string_view::npos) return false;
+        const std::string without =
+            std::string(result.substr(0, at)) + std::string(result.substr(at + block.size()));
+        return GeneralPropertiesSeen(result) == GeneralPropertiesSeen(without);
     }
-    const std::string block =
-        "<a name=\"GENERAL_PROPERTIES\">" +
-        document::ToNarrowText(generalProperties,
-                               document::DocumentReading(document, kind).Form()) +
-        "</a>";
+    const std::string block = "<a name=\"GENERAL_PROPERTIES\">" + text + "</a>";
     const std::size_t at = result.find(block);
     if (at == std::string_view::npos) return false;
     const std::vector<document::HtmlTextRange> markupFree = document::HtmlMarkupFreeRanges(result);
