@@ -57,7 +57,8 @@ class FileContext {
     // under the path's name; StagedWrite::Commit then puts it there. Nothing,
     // leaving nothing behind, when the folder is missing, the target is not
     // a regular file (a link is refused too, never followed), an existing
-    // target has no write permission in its mode bits, or any write fails.
+    // target is marked read-only (POSIX: no write permission in its mode
+    // bits for us; Windows: the read-only attribute), or any write fails.
     // A StagedWrite may outlive the context it was staged in.
     std::optional<StagedWrite> Stage(std::u16string_view path,
                                      const std::vector<std::string_view>& pieces,

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #endif
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -51,6 +52,7 @@ std::string SystemWords(DWORD error) {
 const std::string kNotFound = SystemWords(ERROR_FILE_NOT_FOUND);
 const std::string kInTheWay = SystemWords(ERROR_ALREADY_EXISTS);
 const std::string kAccessDenied = SystemWords(ERROR_ACCESS_DENIED);
+const std::string kOutOfMemory = SystemWords(ERROR_NOT_ENOUGH_MEMORY);
 const std::string kNotARegularFile = "not a regular file";
 #else
 const std::string kProgram = RENDALIX_CONVERT_PROGRAM;
@@ -59,6 +61,7 @@ const std::string kSep = "/";
 const std::string kNotFound = "No such file or directory";
 const std::string kInTheWay = "Is a directory";
 const std::string kNotARegularFile = "Is a directory";
+const std::string kOutOfMemory = "Cannot allocate memory";
 #endif
 
 std::string Ini(const std::string& document, const std::string& staticFiles = "") {
@@ -67,6 +70,22 @@ std::string Ini(const std::string& document, const std::string& staticFiles = ""
         "\r\n[NAME]\r\nField=Name\r\n";
     if (!staticFiles.empty()) ini += "[StaticFiles]\r\n" + staticFiles + "\r\n";
     return ini;
+}
+
+// Makes the file `size` bytes long without writing them (a sparse file).
+void Lengthen(const fs::path& file, std::uintmax_t size) {
+#ifdef _WIN32
+    // The C run-time's resize stops at 2 GB or so under Wine; the system's does not.
+    const HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(size);
+    EXPECT_TRUE(SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) && SetEndOfFile(handle));
+    CloseHandle(handle);
+#else
+    fs::resize_file(file, size);
+#endif
 }
 
 const std::string kDocument = "{\\rtf1 {\\*\\bkmkstart NAME}x{\\*\\bkmkend NAME}}";
@@ -105,6 +124,12 @@ TEST_F(ReportWhyTest, AFailedTemplateSaysWhyAndTheLogStaysAsItWas) {
          [](const TempFolder& temp) { temp.Write("lib/t.ini", Ini("gone.rtf")); },
          "failed (template file lib" + kSep + "GONE.RTF doesn't exist)",
          Why("not-found", kNotFound)},
+        {"a description larger than the machine's memory (a sparse file)",
+         [](const TempFolder& temp) {
+             Lengthen(temp.Write("lib/t.ini", Ini("t.rtf")), std::uintmax_t{1} << 40);
+         },
+         "failed (error reading description file lib" + kSep + "t.ini)",
+         Why("out-of-memory", kOutOfMemory)},
         {"a folder in the result's place",
          [](const TempFolder& temp) {
              temp.Write("lib/t.ini", Ini("t.rtf"));
