@@ -13,7 +13,6 @@
 #include "conversion/template_listing.h"
 #include "platform/file_context.h"
 #include "platform/file_system.h"
-#include "platform/path.h"
 #include "platform/text_encoding.h"
 
 #ifndef RENDALIX_VERSION
