@@ -16,6 +16,7 @@
 #ifndef _WIN32
 #include "cli/background_program.h"
 #endif
+#include "cli/convert_program.h"
 #include "cli/program_runner.h"
 #include "support/temp_folder.h"
 
@@ -24,19 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#ifdef _WIN32
-// rendalix-convert.exe is built into the same folder as this test program.
-std::string ConvertProgram() {
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return fs::path(std::wstring(path, length)).replace_filename("rendalix-convert.exe").string();
-}
-const std::string kProgram = ConvertProgram();
-const std::string kSep = "\\";  // the separator the program adds and prints
-#else
-const std::string kProgram = RENDALIX_CONVERT_PROGRAM;
-const std::string kSep = "/";
-#endif
 const std::string kFirstLine = "Converting polish report templates:\n";
 const std::string kSkipped = "skipped (not a polish RTF or HTML report template)";
 

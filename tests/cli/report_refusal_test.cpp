@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/convert_program.h"
 #include "cli/program_runner.h"
 #include "conversion/tree_snapshot.h"
 #include "support/temp_folder.h"
@@ -23,15 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 
 #ifdef _WIN32
-std::string ConvertProgram() {
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return fs::path(std::wstring(path, length)).replace_filename("rendalix-convert.exe").string();
-}
-const std::string kProgram = ConvertProgram();
 constexpr bool kFoldsEveryLetter = true;  // Windows matches É and é as one name
 #else
-const std::string kProgram = RENDALIX_CONVERT_PROGRAM;
 constexpr bool kFoldsEveryLetter = false;  // the engine folds A to Z only
 #endif
 

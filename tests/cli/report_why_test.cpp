@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/convert_program.h"
 #include "cli/program_runner.h"
 #include "support/temp_folder.h"
 
@@ -28,13 +29,6 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 #ifdef _WIN32
-std::string ConvertProgram() {
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return fs::path(std::wstring(path, length)).replace_filename("rendalix-convert.exe").string();
-}
-const std::string kProgram = ConvertProgram();
-const std::string kSep = "\\";
 // The system's words for an error, as FormatMessageW gives them (Windows and
 // Wine word them differently), without the line end.
 std::string SystemWords(DWORD error) {
@@ -55,8 +49,6 @@ const std::string kAccessDenied = SystemWords(ERROR_ACCESS_DENIED);
 const std::string kOutOfMemory = SystemWords(ERROR_NOT_ENOUGH_MEMORY);
 const std::string kNotARegularFile = "not a regular file";
 #else
-const std::string kProgram = RENDALIX_CONVERT_PROGRAM;
-const std::string kSep = "/";
 // strerror()'s words.
 const std::string kNotFound = "No such file or directory";
 const std::string kInTheWay = "Is a directory";
