@@ -120,7 +120,10 @@ TEST(Win32ResultWriteTest, LeavesATargetThatAppearedAfterTheRunFoundItFree) {
         std::erase_if(before, [](const std::string& name) { return name.starts_with("."); });
 
         EXPECT_FALSE(staged->TargetIdentity());
-        EXPECT_FALSE(staged->Commit());
+        FileError why;
+        EXPECT_FALSE(staged->Commit(&why));
+        EXPECT_EQ(FileErrorCodeName(why.code), "in-the-way");
+        EXPECT_FALSE(why.text.empty());
         staged.reset();
         EXPECT_EQ(NamesIn(temp.path() / "out"), before);
         if (!fs::is_directory(temp.path() / "out/R.RTF")) {
