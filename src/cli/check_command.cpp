@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cli/check_report.h"
+#include "cli/report_file.h"
 #include "cli/wildcard_paths.h"
 #include "conversion/new_form_check.h"
 #include "platform/file_context.h"
@@ -105,19 +106,6 @@ void PrintSummary(std::ostream& out, const std::vector<conversion::DocumentCheck
         << " sound, " << checks.size() - sound << " with findings\n";
 }
 
-// Writes the report whole, or not at all; never in place of a checked
-// document or the description.
-bool WriteReport(platform::FileContext& files, const std::u16string& path, const std::string& json,
-                 const std::vector<std::u16string>& sources) {
-    if (const auto target = files.IdentifyFile(path)) {
-        for (const std::u16string& source : sources) {
-            if (files.IdentifyFile(source) == target) return false;
-        }
-    }
-    std::optional<platform::StagedWrite> staged = files.Stage(path, {json});
-    return staged && staged->Commit();
-}
-
 }  // namespace
 
 bool IsCheckCommand(const std::vector<std::string>& arguments) {
@@ -210,9 +198,19 @@ int RunCheckCommand(const std::vector<std::string>& arguments, std::ostream& out
         } else {
             std::vector<std::u16string> sources = collected.documents;
             if (commandLine.against) sources.push_back(*commandLine.against);
-            if (!WriteReport(files, *commandLine.report, json, sources)) {
-                PrintError(err, "the report can't be written to " + Utf8(*commandLine.report));
-                failed = true;
+            const std::string shown = Utf8(*commandLine.report);
+            switch (WriteReportFile(files, *commandLine.report, json, sources)) {
+                case ReportWrite::Written:
+                    break;
+                case ReportWrite::RefusedAsAFileOfTheCommand:
+                    PrintError(err, "the report is not written: " + shown +
+                                        " is a file that the check reads");
+                    failed = true;
+                    break;
+                case ReportWrite::Failed:
+                    PrintError(err, "the report can't be written to " + shown);
+                    failed = true;
+                    break;
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "cli/check_command.h"
 #include "cli/cli_host.h"
 #include "cli/command_line.h"
+#include "cli/report_file.h"
 #include "cli/run_report.h"
 #include "cli/wildcard_paths.h"
 #include "conversion/conversion_run.h"
@@ -12,7 +13,6 @@
 #include "conversion/template_listing.h"
 #include "platform/file_context.h"
 #include "platform/file_system.h"
-#include "platform/path.h"
 #include "platform/text_encoding.h"
 
 #ifndef RENDALIX_VERSION
@@ -107,23 +107,6 @@ int CheckLogPrinted(std::ostream& out, std::ostream& err, int exitCode,
     return kExitConversionError;
 }
 
-// Whether the staged report would take the place of a file the run read or
-// wrote: the same name in another letter case, or the same file under
-// another spelling of its path. Replacing a name leaves other names of the
-// same file (hard links) as they are, so only a file of the same name can be
-// the one replaced.
-bool WouldReplaceAFileOfTheRun(platform::FileContext& files, const platform::StagedWrite& staged,
-                               std::u16string_view reportPath, const RunReport& report) {
-    const std::u16string reportName = platform::WithForwardSlashes(reportPath);
-    const std::optional<platform::FileIdentity> target = staged.TargetIdentity();
-    for (const std::u16string& path : report.FilesNamedLikeTheReport()) {
-        if (platform::EqualIgnoringAsciiCase(reportName, platform::WithForwardSlashes(path)))
-            return true;
-        if (target && files.IdentifyFile(path) == target) return true;
-    }
-    return false;
-}
-
 // Writes the report whole, through the same staged writes as the results,
 // or to `out` for "-". Returns the exit code.
 int WriteReport(const std::u16string& path, const RunReport& report, const std::string& text,
@@ -138,17 +121,18 @@ int WriteReport(const std::u16string& path, const RunReport& report, const std::
     }
     const std::string shown = platform::Utf16ToUtf8(path);
     platform::FileContext files(options.run.files);
-    std::optional<platform::StagedWrite> staged = files.Stage(path, {text});
-    if (staged && WouldReplaceAFileOfTheRun(files, *staged, path, report)) {
-        PrintError(
-            err, "the report is not written: " + shown + " is a file that the run reads or writes");
-        return kExitConversionError;
+    switch (WriteReportFile(files, path, text, report.FilesOfTheRun())) {
+        case ReportWrite::Written:
+            return exitCode;
+        case ReportWrite::RefusedAsAFileOfTheCommand:
+            PrintError(err, "the report is not written: " + shown +
+                                " is a file that the run reads or writes");
+            break;
+        case ReportWrite::Failed:
+            PrintError(err, "the report can't be written to " + shown);
+            break;
     }
-    if (!staged || !staged->Commit()) {
-        PrintError(err, "the report can't be written to " + shown);
-        return kExitConversionError;
-    }
-    return exitCode;
+    return kExitConversionError;
 }
 
 int Convert(const CommandLine& commandLine, std::ostream& out, std::ostream& err,
@@ -172,8 +156,7 @@ int Convert(const CommandLine& commandLine, std::ostream& out, std::ostream& err
     CliHost host(std::move(collected.templates), resultFolder, log);
     std::optional<RunReport> report;
     conversion::RunOptions runOptions = options.run;
-    if (commandLine.report)
-        runOptions.observer = &report.emplace(resultFolder, *commandLine.report);
+    if (commandLine.report) runOptions.observer = &report.emplace(resultFolder);
     const conversion::RunStatus status = conversion::RunConversion(host, runOptions);
     host.FinishOutput();
     const bool failed = status == conversion::RunStatus::FolderNotCreated || host.m_nErrors > 0 ||

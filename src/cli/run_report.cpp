@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/file_error.h"
 #include "platform/path.h"
 #include "platform/text_encoding.h"
 
@@ -181,14 +182,22 @@ Json Bookmarks(const conversion::TemplateFacts& facts) {
         .Done();
 }
 
+// Why a file operation failed: the system's words and the code beside them.
+Json Why(const platform::FileError& why) {
+    return Object(2)
+        .Add("code", std::string(platform::FileErrorCodeName(why.code)))
+        .Add("text", Utf8(why.text))
+        .Done();
+}
+
 Json StaticFiles(const conversion::TemplateFacts& facts) {
     Json::array_t files;
     files.reserve(facts.staticFiles.size());
     for (const conversion::StaticFileFact& file : facts.staticFiles) {
-        files.push_back(Object(2)
-                            .Add("name", Utf8(file.name))
-                            .Add("outcome", StaticOutcomeName(file.outcome))
-                            .Done());
+        Object entry(3);
+        entry.Add("name", Utf8(file.name)).Add("outcome", StaticOutcomeName(file.outcome));
+        if (file.why) entry.Add("why", Why(*file.why));
+        files.push_back(entry.Done());
     }
     return files;
 }
@@ -222,12 +231,6 @@ Json MovedOut(const document::DocumentFacts& document) {
     return moved;
 }
 
-// The last part of a path, either separator.
-std::u16string_view FileNameOf(std::u16string_view path) {
-    const std::size_t separator = platform::FindLastSeparator(path);
-    return separator == std::u16string_view::npos ? path : path.substr(separator + 1);
-}
-
 // The description's folder, ending with its separator; "" for a bare name.
 std::u16string_view FolderOf(std::u16string_view path) {
     const std::size_t separator = platform::FindLastSeparator(path);
@@ -237,28 +240,22 @@ std::u16string_view FolderOf(std::u16string_view path) {
 
 }  // namespace
 
-RunReport::RunReport(std::u16string resultFolder, std::u16string_view reportPath)
-    : resultFolder_(std::move(resultFolder)), reportFileName_(FileNameOf(reportPath)) {
+RunReport::RunReport(std::u16string resultFolder) : resultFolder_(std::move(resultFolder)) {
     if (!resultFolder_.empty() && !platform::IsPathSeparator(resultFolder_.back())) {
         resultFolder_ += platform::kPathSeparator;
-    }
-}
-
-void RunReport::NoteFile(std::u16string_view folder, std::u16string_view path) {
-    if (platform::EqualIgnoringAsciiCase(FileNameOf(path), reportFileName_)) {
-        files_.push_back(std::u16string(folder).append(path));
     }
 }
 
 void RunReport::TemplateDone(const conversion::TemplateFacts& facts) {
     const document::DocumentFacts& document = facts.document;
     const bool converted = facts.outcome == TemplateOutcome::Converted;
-    Json object = Object(11)
-                      .Add("name", Utf8(facts.displayName))
-                      .Add("description", Utf8(facts.descriptionPath))
-                      .Add("outcome", OutcomeName(facts.outcome))
-                      .Add("reason", Utf8(facts.reason))
-                      .Add("document", PathOrNull(document.documentPath))
+    Object members(12);
+    members.Add("name", Utf8(facts.displayName))
+        .Add("description", Utf8(facts.descriptionPath))
+        .Add("outcome", OutcomeName(facts.outcome))
+        .Add("reason", Utf8(facts.reason));
+    if (facts.why) members.Add("why", Why(*facts.why));
+    Json object = members.Add("document", PathOrNull(document.documentPath))
                       .Add("kind", KindName(document.kind))
                       .Add("result", converted ? PathOrNull(document.resultPath) : Json(nullptr))
                       .Add("bookmarks", Bookmarks(facts))
@@ -270,13 +267,18 @@ void RunReport::TemplateDone(const conversion::TemplateFacts& facts) {
     templates_ += object.dump(-1, ' ', false, Json::error_handler_t::replace);
     templates_ += ",\n";
 
-    NoteFile({}, facts.descriptionPath);
-    if (!document.documentPath.empty()) NoteFile({}, document.documentPath);
-    if (!document.resultPath.empty()) NoteFile({}, document.resultPath);
+    files_.emplace_back(facts.descriptionPath);
+    if (!document.documentPath.empty()) files_.push_back(document.documentPath);
+    if (!document.resultPath.empty()) files_.push_back(document.resultPath);
     const std::u16string_view sourceFolder = FolderOf(facts.descriptionPath);
     for (const conversion::StaticFileFact& file : facts.staticFiles) {
-        NoteFile(sourceFolder, file.name);
-        NoteFile(resultFolder_, file.name);
+        // A line refused as climbing out of the folders is neither read nor written.
+        if (file.outcome == StaticFileOutcome::Refused) continue;
+        files_.push_back(std::u16string(sourceFolder).append(file.name));
+        // The source may have been found in its Windows-1252 byte form.
+        const std::u16string byteForm = platform::ToWindows1252ByteForm(file.name);
+        if (byteForm != file.name) files_.push_back(std::u16string(sourceFolder).append(byteForm));
+        files_.push_back(resultFolder_ + std::u16string(file.name));
     }
 }
 

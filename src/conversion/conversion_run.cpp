@@ -86,7 +86,8 @@ void ConvertOneTemplate(ConversionHost& host, platform::FileContext& files, std:
         description.Unreadable()
             ? document::TemplateResult{document::TemplateOutcome::Failed,
                                        u"failed (error reading description file " +
-                                           descriptionPath + u")"}
+                                           descriptionPath + u")",
+                                       description.ReadError()}
             : document::ConvertTemplateDocument(files, run, map, generalProperties, description,
                                                 documentFacts);
     host.AppendToLog(result.text);
@@ -99,6 +100,7 @@ void ConvertOneTemplate(ConversionHost& host, platform::FileContext& files, std:
     facts->descriptionPath = descriptionPath;
     facts->outcome = result.outcome;
     facts->reason = result.text;
+    facts->why = result.why;
     observer->TemplateDone(*facts);
 }
 

@@ -88,8 +88,9 @@ void CopyStaticFiles(platform::FileContext& files, std::u16string resultFolder,
     const std::u16string sourceFolder = SourceFolderOf(descriptionPath);
     if (!platform::IsPathSeparator(resultFolder.back())) resultFolder += platform::kPathSeparator;
     std::u16string target;
-    const auto note = [&](std::u16string_view line, StaticFileOutcome outcome) {
-        if (facts != nullptr) facts->push_back(StaticFileFact{line, outcome});
+    const auto note = [&](std::u16string_view line, StaticFileOutcome outcome,
+                          std::optional<platform::FileError> why = std::nullopt) {
+        if (facts != nullptr) facts->push_back(StaticFileFact{line, outcome, std::move(why)});
     };
     for (const std::u16string_view line : lines) {
         if (!StaysInsideFolder(line)) {
@@ -108,10 +109,14 @@ void CopyStaticFiles(platform::FileContext& files, std::u16string resultFolder,
             continue;
         }
         const std::u16string source = ExistingSource(files, sourceFolder, line);
-        if (files.CopyFileIfAbsent(source, target)) {
+        platform::FileError why;
+        if (files.CopyFileIfAbsent(source, target, facts != nullptr ? &why : nullptr)) {
             note(line, StaticFileOutcome::Copied);
         } else if (facts != nullptr) {
-            note(line, FailedCopyOutcome(files, source, target));
+            const StaticFileOutcome outcome = FailedCopyOutcome(files, source, target);
+            note(line, outcome,
+                 outcome == StaticFileOutcome::NotCopied ? std::optional(std::move(why))
+                                                         : std::nullopt);
         }
     }
 }

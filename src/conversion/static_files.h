@@ -1,10 +1,12 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "description/description_file.h"
 #include "platform/file_context.h"
+#include "platform/file_error.h"
 
 namespace rendalix::conversion {
 
@@ -21,6 +23,8 @@ enum class StaticFileOutcome {
 struct StaticFileFact {
     std::u16string_view name;  // the line, in the description
     StaticFileOutcome outcome;
+    // Why a copy that was tried failed (NotCopied); the system's reason.
+    std::optional<platform::FileError> why = std::nullopt;
 };
 
 // Copies each file that the StaticFiles section names from the description

@@ -124,11 +124,13 @@ std::u16string_view WithoutEnclosingQuotes(std::u16string_view value) {
 
 DescriptionFile DescriptionFile::Load(platform::FileContext& files, std::u16string_view path) {
     platform::FileContents contents;
-    const platform::ReadStatus status = files.ReadRegularFile(path, contents);
+    platform::FileError why;
+    const platform::ReadStatus status = files.ReadRegularFile(path, contents, &why);
     if (status != platform::ReadStatus::Ok) {
         DescriptionFile file = FromText({}, std::u16string(path));
-        file.unreadable_ =
-            status == platform::ReadStatus::NoAccess || status == platform::ReadStatus::ReadError;
+        if (status == platform::ReadStatus::NoAccess || status == platform::ReadStatus::ReadError) {
+            file.readError_ = std::move(why);
+        }
         return file;
     }
     DescriptionFile file = FromBytes(contents.view(), std::u16string(path));

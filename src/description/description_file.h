@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_error.h"
 #include "platform/file_identity.h"
 
 namespace rendalix::platform {
@@ -32,7 +33,9 @@ class DescriptionFile {
     const std::u16string& Path() const { return path_; }
     // Whether Load found a file there that it could not read (no access, a
     // read error), rather than none at all.
-    bool Unreadable() const { return unreadable_; }
+    bool Unreadable() const { return readError_.has_value(); }
+    // Why it could not be read, when Unreadable().
+    const std::optional<platform::FileError>& ReadError() const { return readError_; }
     // The file that Load read; nothing when it read none.
     const std::optional<platform::FileIdentity>& Identity() const { return identity_; }
 
@@ -83,7 +86,7 @@ class DescriptionFile {
 
     std::u16string path_;
     std::optional<platform::FileIdentity> identity_;
-    bool unreadable_ = false;
+    std::optional<platform::FileError> readError_;
     std::vector<Section> sections_;  // in file order, duplicates included
     std::vector<TextSpan> lines_;    // of all sections, in file order
     std::u16string text_;            // section names and lines

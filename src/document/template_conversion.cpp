@@ -32,11 +32,17 @@ TemplateResult Result(TemplateOutcome outcome, std::u16string_view text) {
 }
 
 TemplateResult Failure(std::u16string_view before, std::u16string_view path,
-                       std::u16string_view after) {
+                       std::u16string_view after, platform::FileError why) {
     std::u16string text(before);
     text += path;
     text += after;
-    return TemplateResult{TemplateOutcome::Failed, std::move(text)};
+    return TemplateResult{TemplateOutcome::Failed, std::move(text), std::move(why)};
+}
+
+// Why a result is not written where it would take the place of a source.
+platform::FileError ReplacesASource() {
+    return platform::FileError{platform::FileErrorCode::InTheWay,
+                               u"the result would take the place of a file the run reads"};
 }
 
 // Whether the staged result would take the place of a file the run reads:
@@ -97,30 +103,37 @@ TemplateResult ConvertTemplateDocument(platform::FileContext& files, RunSettings
     }
 
     platform::FileContents document;
+    platform::FileError why;
     // A document that can't be opened for lack of access is reported as one
-    // that can't be found, as the log has always said.
+    // that can't be found, as the log has always said; its reason tells.
     const auto readDocument = [&](std::u16string_view path) {
-        const platform::ReadStatus status = files.ReadRegularFile(path, document);
+        const platform::ReadStatus status = files.ReadRegularFile(path, document, &why);
         return status == platform::ReadStatus::NoAccess ? platform::ReadStatus::NotOpened : status;
     };
-    platform::ReadStatus read =
-        templatePath.empty() ? platform::ReadStatus::NotOpened : readDocument(templatePath);
+    platform::ReadStatus read = readDocument(templatePath);
     std::u16string documentPath = templatePath;
     if (read == platform::ReadStatus::NotOpened) {
         if (const auto bytePath = ResolveWindows1252TemplatePath(templateValue, description.Path(),
                                                                  run.programPath)) {
+            // The reason of the path as named stays, unless the byte form
+            // stands there.
+            platform::FileError namedWhy = why;
             read = readDocument(*bytePath);
             documentPath = *bytePath;
+            if (read == platform::ReadStatus::NotOpened &&
+                why.code == platform::FileErrorCode::NotFound) {
+                why = std::move(namedWhy);
+            }
             if (facts != nullptr && read != platform::ReadStatus::NotOpened) {
                 facts->documentPath = documentPath;
             }
         }
     }
     if (read == platform::ReadStatus::NotOpened) {
-        return Failure(u"failed (template file ", templatePath, u" doesn't exist)");
+        return Failure(u"failed (template file ", templatePath, u" doesn't exist)", why);
     }
     if (read == platform::ReadStatus::ReadError) {
-        return Failure(u"failed (error reading template file ", templatePath, u")");
+        return Failure(u"failed (error reading template file ", templatePath, u")", why);
     }
 
     // The kind goes by the name of the file read, exactly as it was opened:
@@ -140,16 +153,21 @@ TemplateResult ConvertTemplateDocument(platform::FileContext& files, RunSettings
     if (facts != nullptr) facts->resultPath = resultPath;
     // Staged, checked, then committed: a document that changed while it was
     // read (or while its mapped bytes were written out) leaves no result.
-    std::optional<platform::StagedWrite> result = files.Stage(resultPath, converted.Pieces());
+    std::optional<platform::StagedWrite> result = files.Stage(resultPath, converted.Pieces(), &why);
     if (document.ChangedSinceRead()) {
-        return Failure(u"failed (error reading template file ", templatePath, u")");
+        return Failure(u"failed (error reading template file ", templatePath, u")",
+                       platform::ChangedWhileReadError());
     }
-    if (!result ||
-        WouldReplaceASource(*result, resultPath, documentPath, document, description,
-                            run.sources) ||
-        !result->Commit()) {
-        return Failure(u"failed (error creating result template file ", resultPath, u")");
+    const auto notCreated = [&](platform::FileError reason) {
+        return Failure(u"failed (error creating result template file ", resultPath, u")",
+                       std::move(reason));
+    };
+    if (!result) return notCreated(why);
+    if (WouldReplaceASource(*result, resultPath, documentPath, document, description,
+                            run.sources)) {
+        return notCreated(ReplacesASource());
     }
+    if (!result->Commit(&why)) return notCreated(why);
     return Result(TemplateOutcome::Converted, u"converted successfully");
 }
 

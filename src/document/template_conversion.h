@@ -10,6 +10,7 @@
 #include "description/description_file.h"
 #include "document/document_facts.h"
 #include "platform/file_context.h"
+#include "platform/file_error.h"
 #include "platform/file_identity.h"
 
 namespace rendalix::document {
@@ -17,10 +18,11 @@ namespace rendalix::document {
 enum class TemplateOutcome { Converted, Skipped, Failed };
 
 // The result text that completes the template's log line, and which counter
-// it adds one to.
+// it adds one to; for a failure the system met, its reason.
 struct TemplateResult {
     TemplateOutcome outcome;
     std::u16string text;
+    std::optional<platform::FileError> why = std::nullopt;
 };
 
 // The files the templates of a run read (their descriptions, documents and

@@ -2,14 +2,7 @@
 
 #include <utility>
 
-// Each home has its own read origin and mapping.
-#ifdef _WIN32
-#include "platform/win32/mapped_range.h"
-#include "platform/win32/read_origin.h"
-#else
-#include "platform/posix/mapped_range.h"
-#include "platform/posix/read_origin.h"
-#endif
+#include "platform/read_origin.h"
 
 namespace rendalix::platform {
 
@@ -23,7 +16,6 @@ FileContents::~FileContents() = default;
 FileContents::FileContents(FileContents&& other) noexcept
     : owned_(std::move(other.owned_)),
       buffer_(std::move(other.buffer_)),
-      mapped_(std::move(other.mapped_)),
       origin_(std::move(other.origin_)),
       view_(std::exchange(other.view_, std::string_view())) {}
 
@@ -31,7 +23,6 @@ FileContents& FileContents::operator=(FileContents&& other) noexcept {
     if (this != &other) {
         owned_ = std::move(other.owned_);
         buffer_ = std::move(other.buffer_);
-        mapped_ = std::move(other.mapped_);
         origin_ = std::move(other.origin_);
         view_ = std::exchange(other.view_, std::string_view());
     }
@@ -45,17 +36,14 @@ FileContents FileContents::FromBuffer(std::unique_ptr<char[]> buffer, std::size_
     return contents;
 }
 
-std::optional<FileContents> FileContents::Map(int fd, std::size_t size) {
-    std::unique_ptr<MappedRange> mapped = MappedRange::Map(fd, size);
-    if (!mapped) return std::nullopt;
+FileContents FileContents::HeldBy(std::unique_ptr<ReadOrigin> origin, std::string_view bytes) {
     FileContents contents;
-    contents.view_ = std::string_view(mapped->data(), mapped->size());
-    contents.mapped_ = std::move(mapped);
+    contents.view_ = bytes;
+    contents.origin_ = std::move(origin);
     return contents;
 }
 
 bool FileContents::ChangedSinceRead() const {
-    if (mapped_ && mapped_->Damaged()) return true;
     return origin_ && origin_->ChangedSince(view_);
 }
 

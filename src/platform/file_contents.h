@@ -1,7 +1,7 @@
 #pragma once
 // The bytes of a whole file, read only. Small files are read into memory;
-// large ones are mapped, which spares copying tens of megabytes and the cost
-// of fresh memory for them.
+// where a home maps files (the POSIX one), large ones are mapped, which
+// spares copying tens of megabytes and the cost of fresh memory for them.
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -12,8 +12,7 @@
 
 namespace rendalix::platform {
 
-class MappedRange;
-class ReadOrigin;
+class ReadOrigin;  // see read_origin.h
 
 class FileContents {
   public:
@@ -29,9 +28,8 @@ class FileContents {
     // Takes over the first `size` bytes of a buffer.
     static FileContents FromBuffer(std::unique_ptr<char[]> buffer, std::size_t size);
 
-    // Maps `size` bytes of an open regular file. Nothing when the file can't
-    // be mapped; then it is to be read instead.
-    static std::optional<FileContents> Map(int fd, std::size_t size);
+    // Bytes that their origin holds itself (a home's mapping of the file).
+    static FileContents HeldBy(std::unique_ptr<ReadOrigin> origin, std::string_view bytes);
 
     std::string_view view() const { return view_; }
     std::size_t size() const { return view_.size(); }
@@ -53,7 +51,6 @@ class FileContents {
   private:
     std::unique_ptr<std::string> owned_;  // a stable address, whatever moves
     std::unique_ptr<char[]> buffer_;
-    std::unique_ptr<MappedRange> mapped_;
     std::unique_ptr<ReadOrigin> origin_;
     std::string_view view_;
 };

@@ -12,28 +12,26 @@
 //
 // One context serves one thread; two contexts, even in one process, share
 // nothing.
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/file_contents.h"
+#include "platform/file_error.h"
 #include "platform/file_identity.h"
 #include "platform/file_system.h"
 
 namespace rendalix::platform {
 
-// How a context treats the files; the defaults are what a run wants. Tests
-// change the rest.
+// What tests change of how one home treats the files; only a home that has
+// such options defines them (posix/file_context_options.h).
+struct HomeFileOptions;
+
+// How a context treats the files; the defaults are what a run wants.
 struct FileContextOptions {
-    // Called with the native path of every file just after it has been
-    // mapped (POSIX), so that a test can change the file under the mapping.
-    std::function<void(const std::filesystem::path&)> afterMapping;
-    // Stages every write under a hidden temporary name, as on a file system
-    // without unnamed temporary files (POSIX).
-    bool namedTemporariesOnly = false;
+    // The home's own options; nothing for its defaults.
+    std::shared_ptr<const HomeFileOptions> home;
 };
 
 class FileContext {
@@ -53,21 +51,27 @@ class FileContext {
 
     // Reads a whole regular file (large ones are mapped, see FileContents).
     // A folder, FIFO or device reads as NotOpened and never blocks.
-    ReadStatus ReadRegularFile(std::u16string_view path, FileContents& contents);
+    //
+    // Here and below, `why` (when given) learns the reason of a failure.
+    ReadStatus ReadRegularFile(std::u16string_view path, FileContents& contents,
+                               FileError* why = nullptr);
 
     // Writes the pieces, as if joined, to a file that is not yet to be seen
     // under the path's name; StagedWrite::Commit then puts it there. Nothing,
     // leaving nothing behind, when the folder is missing, the target is not
     // a regular file (a link is refused too, never followed), an existing
-    // target has no write permission in its mode bits, or any write fails.
+    // target is marked read-only (POSIX: no write permission in its mode
+    // bits for us; Windows: the read-only attribute), or any write fails.
     // A StagedWrite may outlive the context it was staged in.
     std::optional<StagedWrite> Stage(std::u16string_view path,
-                                     const std::vector<std::string_view>& pieces);
+                                     const std::vector<std::string_view>& pieces,
+                                     FileError* why = nullptr);
 
     // Copies a regular file to a target that must not exist yet. Never
     // replaces an existing target and creates no folder; a failed copy leaves
     // no partial target.
-    bool CopyFileIfAbsent(std::u16string_view source, std::u16string_view target);
+    bool CopyFileIfAbsent(std::u16string_view source, std::u16string_view target,
+                          FileError* why = nullptr);
 
     // The file a path leads to (links followed); nothing when there is none.
     std::optional<FileIdentity> IdentifyFile(std::u16string_view path);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/file_contents.h"
+#include "platform/file_error.h"
 #include "platform/file_identity.h"
 
 namespace rendalix::platform {
@@ -59,9 +60,10 @@ class StagedWrite {
     std::optional<FileIdentity> TargetIdentity() const;
 
     // Gives the staged file the target's name. False when that fails; the
-    // target is then as it was. A target that was free when staged and has
-    // been taken since is never replaced.
-    bool Commit();
+    // target is then as it was, and `why` (when given) learns the reason. A
+    // target that was free when staged and has been taken since is never
+    // replaced.
+    bool Commit(FileError* why = nullptr);
 
   private:
     friend class FileContext;

@@ -7,12 +7,9 @@
 namespace rendalix::platform {
 
 // The separator the engine puts between path parts it joins, and so the one
-// in every path it builds and prints: "\" on Windows, "/" elsewhere.
-#ifdef _WIN32
-inline constexpr char16_t kPathSeparator = u'\\';
-#else
-inline constexpr char16_t kPathSeparator = u'/';
-#endif
+// in every path it builds and prints: the home's, "\" on Windows and "/"
+// elsewhere.
+extern const char16_t kPathSeparator;
 
 bool IsPathSeparator(char16_t c);
 

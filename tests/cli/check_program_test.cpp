@@ -105,11 +105,7 @@ TEST_F(CheckProgramTest, ReportToStandardOutputSendsTheFindingsToStandardError) 
     const ProgramRun toFile = Run({"--check", "--report=report.json", "out", "lib"});
     EXPECT_EQ(toFile.exitCode, 1);
     EXPECT_TRUE(temp.Read("report.json").starts_with("{\n  \"sound\": false,"));
-    // Never in place of a document it checks.
-    const ProgramRun overDocument = Run({"--check", "--report", "out/A.RTF", "out"});
-    EXPECT_EQ(overDocument.err, "rendalix-convert: the report can't be written to out/A.RTF\n");
-    EXPECT_EQ(overDocument.exitCode, 1);
-    EXPECT_TRUE(temp.Read("out/A.RTF").starts_with("{\\rtf1"));
+    // Never in place of a document it checks: report_refusal_test.cpp.
 }
 
 }  // namespace

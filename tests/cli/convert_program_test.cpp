@@ -16,6 +16,7 @@
 #ifndef _WIN32
 #include "cli/background_program.h"
 #endif
+#include "cli/convert_program.h"
 #include "cli/program_runner.h"
 #include "support/temp_folder.h"
 
@@ -24,19 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#ifdef _WIN32
-// rendalix-convert.exe is built into the same folder as this test program.
-std::string ConvertProgram() {
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return fs::path(std::wstring(path, length)).replace_filename("rendalix-convert.exe").string();
-}
-const std::string kProgram = ConvertProgram();
-const std::string kSep = "\\";  // the separator the program adds and prints
-#else
-const std::string kProgram = RENDALIX_CONVERT_PROGRAM;
-const std::string kSep = "/";
-#endif
 const std::string kFirstLine = "Converting polish report templates:\n";
 const std::string kSkipped = "skipped (not a polish RTF or HTML report template)";
 
@@ -299,11 +287,11 @@ TEST_F(ConvertProgramTest, HelpAndVersion) {
     EXPECT_TRUE(help.out.starts_with(
         "Usage: rendalix-convert [-o DIR | --output DIR] [--report FILE] PATH...\n"))
         << help.out;
-    EXPECT_NE(
-        help.out.find("      --report FILE write a JSON report of the run (with --check: of the\n"
-                      "                    findings) into FILE; with --report - it goes to standard\n"
-                      "                    output and the log to standard error\n"),
-        std::string::npos)
+    EXPECT_NE(help.out.find(
+                  "      --report FILE write a JSON report of the run (with --check: of the\n"
+                  "                    findings) into FILE; with --report - it goes to standard\n"
+                  "                    output and the log to standard error\n"),
+              std::string::npos)
         << help.out;
 #ifndef _WIN32
     EXPECT_NE(help.out.find("  -o, --output DIR  the result folder; default:\n"
@@ -357,9 +345,9 @@ TEST_F(ConvertProgramTest, ReportOnStandardOutputSendsTheLogToStandardError) {
     EXPECT_FALSE(temp.Exists("-"));
 }
 
-// A report that can't be written, or that would take the place of a file the
-// run reads or writes, is not written: the run goes to its end, the sources
-// and results stay, and the program says why and exits with 1.
+// A report that can't be written is not written: the run goes to its end, the
+// sources and results stay, and the program says why and exits with 1. (Where
+// it would take the place of a file of the run: report_refusal_test.cpp.)
 TEST_F(ConvertProgramTest, ReportThatCannotBeWritten) {
     struct Case {
         const char* name;
@@ -367,17 +355,10 @@ TEST_F(ConvertProgramTest, ReportThatCannotBeWritten) {
         std::string message;
     };
     // The program prints the path in its native form.
-    const auto refused = [](const std::string& path) {
-        return "the report is not written: " + path + " is a file that the run reads or writes";
-    };
     const std::vector<Case> cases = {
         {"folder that doesn't exist", "nowhere/r.json",
          "the report can't be written to nowhere" + kSep + "r.json"},
         {"a folder", "in", "the report can't be written to in"},
-        {"a template document", "in/a.rtf", refused("in" + kSep + "a.rtf")},
-        {"a description in another letter case", "in/A.INI", refused("in" + kSep + "A.INI")},
-        {"a static file's source", "in/logo.svg", refused("in" + kSep + "logo.svg")},
-        {"a result", "out/A.RTF", refused("out" + kSep + "A.RTF")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "cli/convert_command.h"
+#include "platform/posix/file_context_options.h"
 
 int main(int argc, char** argv) {
     rendalix::cli::ConvertCommandOptions options;
-    options.run.files.namedTemporariesOnly = true;
+    options.run.files =
+        rendalix::platform::WithHomeOptions({.afterMapping = {}, .namedTemporariesOnly = true});
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     return rendalix::cli::RunConvertCommand(arguments, std::cout, std::cerr, options);
 }

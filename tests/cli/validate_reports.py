@@ -14,14 +14,35 @@ from pathlib import Path
 import jsonschema
 
 
-def report_of(convert, work, name, folder):
+def report_of(convert, work, name, folder, exit_code=0):
     out = work / (name + "-out")
     report = work / (name + ".json")
     run = subprocess.run([convert, "-o", str(out), "--report", str(report), str(folder)],
                          capture_output=True, text=True, check=False)
-    if run.returncode != 0:
+    if run.returncode != exit_code:
         sys.exit(f"{name}: rendalix-convert exited with {run.returncode}: {run.stderr}")
     return json.loads(report.read_text(encoding="utf-8")), run.stdout
+
+
+def failing_library(work):
+    """Templates that fail, and a static file that can't be copied, each for
+    a reason the system gives: the report says why."""
+    lib = work / "failing"
+    lib.mkdir()
+    ini = "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF={}\r\n"
+    (lib / "a.ini").write_text(ini.format("gone.rtf"))
+    (lib / "b.ini").write_text(ini.format("b.rtf") + "[StaticFiles]\r\nfolder\r\n")
+    (lib / "b.rtf").write_text("{\\rtf1 b}")
+    (lib / "folder").mkdir()
+    # The result's name is taken by a folder.
+    (work / "failing-out" / "B.RTF").mkdir(parents=True)
+    return lib
+
+
+def whys(report):
+    templates = [t.get("why", {}).get("code") for t in report["templates"]]
+    static = [f.get("why", {}).get("code") for t in report["templates"] for f in t["staticFiles"]]
+    return templates, static
 
 
 def check(name, report, log, validator):
@@ -48,6 +69,11 @@ def main():
         work = Path(tmp)
         report, log = report_of(convert, work, "examples", examples)
         ok &= check("examples", report, log, validator)
+        report, log = report_of(convert, work, "failing", failing_library(work), exit_code=1)
+        ok &= check("failing", report, log, validator)
+        if whys(report) != (["not-found", "in-the-way"], ["not-a-regular-file"]):
+            print(f"failing: not the reasons expected: {whys(report)}")
+            ok = False
         if generator:
             subprocess.run([generator, "library", str(work / "library"), "20", "20000"],
                            check=True, capture_output=True)

@@ -12,6 +12,7 @@
 #include "conversion/test_host.h"
 #include "conversion/tree_snapshot.h"
 #include "platform/file_contents.h"
+#include "platform/posix/file_context_options.h"
 #include "platform/posix/read_origin.h"
 #include "support/temp_folder.h"
 
@@ -78,9 +79,10 @@ TEST(ChangingDocument, ADocumentChangedWhileConvertedIsAReadingFailure) {
         host.templates = {{u"big.ini", root.u16("templates/big.ini")},
                           {u"good.ini", root.u16("templates/good.ini")}};
         conversion::RunOptions options;
-        options.files.afterMapping = [&](const std::filesystem::path& path) {
-            change.apply(path.native());
-        };
+        options.files = platform::WithHomeOptions(
+            {.afterMapping =
+                 [&](const std::filesystem::path& path) { change.apply(path.native()); },
+             .namedTemporariesOnly = false});
         conversion::RunConversion(host, options);
 
         EXPECT_EQ(U8(host.log),

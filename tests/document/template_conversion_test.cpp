@@ -14,6 +14,7 @@
 #include "platform/file_system.h"
 #include "platform/program_location.h"
 #ifndef _WIN32
+#include "platform/posix/file_context_options.h"
 #include "platform/posix/read_origin.h"
 #endif
 #include "support/one_shot_files.h"
@@ -195,9 +196,10 @@ TEST_F(TemplateConversion, ADocumentCutShortWhileConvertingIsAReadingFailure) {
                                                platform::LaterChangesShowIn(status.st_ctim));) {
         usleep(2000);
     }
-    fileOptions.afterMapping = [](const fs::path& path) {
-        ASSERT_EQ(truncate(path.c_str(), 1024 * 1024), 0);
-    };
+    fileOptions = platform::WithHomeOptions(
+        {.afterMapping =
+             [](const fs::path& path) { ASSERT_EQ(truncate(path.c_str(), 1024 * 1024), 0); },
+         .namedTemporariesOnly = false});
     ExpectResult(Convert(Ini("ReportType=PolishRTF", "TemplateRTF=doc.rtf")),
                  TemplateOutcome::Failed,
                  u"failed (error reading template file " + temp.u16("DOC.RTF") + u")");

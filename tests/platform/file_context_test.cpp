@@ -16,6 +16,7 @@
 #include "platform/posix/staged_file.h"
 #include "platform_test_helpers.h"
 #include "support/one_shot_files.h"
+#include "support/posix_file_options.h"
 #include "support/temp_folder.h"
 
 namespace rendalix::platform {
@@ -23,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::TempFolder;
+using testing::U8;
 using Names = std::vector<std::string>;
 
 bool Write(FileContext& files, const TempFolder& temp, std::string_view name,
@@ -161,7 +163,10 @@ TEST(PlatformFileContextTest, LeavesATargetThatAppearedAfterTheRunFoundItFree) {
             std::erase_if(before, [](const std::string& name) { return name.starts_with("."); });
 
             EXPECT_FALSE(staged->TargetIdentity());
-            EXPECT_FALSE(staged->Commit());
+            FileError why;
+            EXPECT_FALSE(staged->Commit(&why));
+            EXPECT_EQ(FileErrorCodeName(why.code), "in-the-way");
+            EXPECT_EQ(U8(why.text), "File exists");
             staged.reset();
             EXPECT_EQ(test::NamesIn(temp.path()), before);
             if (!fs::is_directory(temp.path() / "out.rtf")) {

@@ -12,6 +12,7 @@
 #include "platform/posix/staged_file.h"
 #include "platform_test_helpers.h"
 #include "support/one_shot_files.h"
+#include "support/posix_file_options.h"
 #include "support/temp_folder.h"
 
 namespace rendalix::platform {

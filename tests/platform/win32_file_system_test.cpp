@@ -95,6 +95,43 @@ TEST(Win32ResultWriteTest, StagedUntilCommittedAndTellsWhatItReplaces) {
     EXPECT_EQ(NamesIn(temp.path() / "out"), (std::vector<std::string>{"NEW.RTF", "R.RTF"}));
 }
 
+// Whatever another program puts at a result's name after the run found the
+// name free is left as it is, and the result is not written: it was not
+// checked against the run's sources.
+TEST(Win32ResultWriteTest, LeavesATargetThatAppearedAfterTheRunFoundItFree) {
+    struct Case {
+        const char* name;
+        void (*place)(const TempFolder& temp);
+    };
+    const Case cases[] = {
+        {"a plain file", [](const TempFolder& temp) { temp.Write("out/R.RTF", "theirs"); }},
+        {"a plain file in another letter case",
+         [](const TempFolder& temp) { temp.Write("out/r.rtf", "theirs"); }},
+        {"a folder", [](const TempFolder& temp) { temp.MakeFolder("out/R.RTF"); }},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        TempFolder temp;
+        temp.MakeFolder("out");
+        std::optional<StagedWrite> staged = StageWrite(temp.u16("out/R.RTF"), {"ours"});
+        ASSERT_TRUE(staged.has_value());
+        row.place(temp);
+        std::vector<std::string> before = NamesIn(temp.path() / "out");
+        std::erase_if(before, [](const std::string& name) { return name.starts_with("."); });
+
+        EXPECT_FALSE(staged->TargetIdentity());
+        FileError why;
+        EXPECT_FALSE(staged->Commit(&why));
+        EXPECT_EQ(FileErrorCodeName(why.code), "in-the-way");
+        EXPECT_FALSE(why.text.empty());
+        staged.reset();
+        EXPECT_EQ(NamesIn(temp.path() / "out"), before);
+        if (!fs::is_directory(temp.path() / "out/R.RTF")) {
+            EXPECT_EQ(temp.Read("out/R.RTF"), "theirs");
+        }
+    }
+}
+
 TEST(Win32IdentityTest, SameFileWhateverThePathAndFoldersCompareIgnoringCase) {
     TempFolder temp;
     temp.Write("Out/Sub/a.rtf", "a");

@@ -14,13 +14,6 @@
 
 namespace rendalix::platform {
 
-// Options that stage every write under a hidden temporary name when `named`.
-inline FileContextOptions NamedTemporaries(bool named = true) {
-    FileContextOptions options;
-    options.namedTemporariesOnly = named;
-    return options;
-}
-
 ReadStatus ReadRegularFile(std::u16string_view path, FileContents& contents,
                            FileContextOptions options = {});
 ReadStatus ReadRegularFile(std::u16string_view path, std::string& bytes);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/file_context.h"
+#include "platform/posix/file_context_options.h"
 #include "platform/posix/folder_listings.h"
 
 namespace rendalix::platform {
@@ -17,6 +18,12 @@ struct FileContext::State {
     // Removes the stale temporary files of the folder the first time the run
     // is about to stage a file there.
     void SweepOnce(const std::filesystem::path& folder);
+
+    bool NamedTemporariesOnly() const { return options.home && options.home->namedTemporariesOnly; }
+    // Makes the call a test asked for after a file is mapped, if any.
+    void FileMapped(const std::filesystem::path& file) const {
+        if (options.home && options.home->afterMapping) options.home->afterMapping(file);
+    }
 };
 
 }  // namespace rendalix::platform

@@ -19,6 +19,9 @@ namespace rendalix::platform {
 
 namespace fs = std::filesystem;
 
+// Declared in path.h, so of external linkage.
+const char16_t kPathSeparator = u'/';
+
 namespace {
 
 struct FolderCloser {

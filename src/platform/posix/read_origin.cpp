@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/posix/mapped_range.h"
+
 namespace rendalix::platform {
 
 namespace {
@@ -47,12 +49,27 @@ bool LaterChangesShowIn(const timespec& stamp) {
     return Earlier(coarse, stamp) && !Earlier(fine, stamp);
 }
 
-ReadOrigin::ReadOrigin(posix::FileDescriptor file, const struct stat& atOpen)
+namespace posix {
+
+FileReadOrigin::FileReadOrigin(FileDescriptor file, const struct stat& atOpen)
     : file_(std::move(file)),
       atOpen_(atOpen),
       compareBytes_(!LaterChangesShowIn(atOpen.st_mtim) || !LaterChangesShowIn(atOpen.st_ctim)) {}
 
-bool ReadOrigin::ChangedSince(std::string_view bytesRead) const {
+FileReadOrigin::~FileReadOrigin() = default;
+
+std::optional<std::string_view> FileReadOrigin::Map(std::size_t size) {
+    mapping_ = MappedRange::Map(file_.get(), size);
+    if (!mapping_) return std::nullopt;
+    return std::string_view(mapping_->data(), mapping_->size());
+}
+
+void FileReadOrigin::DropMapping() {
+    mapping_.reset();
+}
+
+bool FileReadOrigin::ChangedSince(std::string_view bytesRead) const {
+    if (mapping_ && mapping_->Damaged()) return true;
     struct stat now;
     if (fstat(file_.get(), &now) != 0) return true;
     if (now.st_size != atOpen_.st_size || !SameTime(now.st_mtim, atOpen_.st_mtim) ||
@@ -62,7 +79,7 @@ bool ReadOrigin::ChangedSince(std::string_view bytesRead) const {
     return compareBytes_ && BytesDiffer(bytesRead);
 }
 
-bool ReadOrigin::BytesDiffer(std::string_view bytesRead) const {
+bool FileReadOrigin::BytesDiffer(std::string_view bytesRead) const {
     std::array<char, kCompareChunk> buffer;
     std::size_t offset = 0;
     for (;;) {
@@ -79,9 +96,11 @@ bool ReadOrigin::BytesDiffer(std::string_view bytesRead) const {
     }
 }
 
-FileIdentity ReadOrigin::Identity() const {
+FileIdentity FileReadOrigin::Identity() const {
     return FileIdentity{static_cast<std::uint64_t>(atOpen_.st_dev),
                         static_cast<std::uint64_t>(atOpen_.st_ino)};
 }
+
+}  // namespace posix
 
 }  // namespace rendalix::platform

@@ -10,6 +10,11 @@
 
 namespace rendalix::platform {
 
+// Takes the exclusive lock a writer holds on its temporary file (see
+// stale_temporaries.h). False where the file system has no such locks (the
+// file then counts as in use for ever).
+bool LockAsWriter(int fd);
+
 class StagedFile {
   public:
     // Starts a file in the folder, created with the mode (the umask applies).

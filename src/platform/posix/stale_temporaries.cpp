@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/posix/posix_file.h"
+#include "platform/posix/staged_file.h"
 
 namespace rendalix::platform {
 

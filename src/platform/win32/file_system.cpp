@@ -15,6 +15,9 @@ namespace rendalix::platform {
 namespace fs = std::filesystem;
 using win32::ExtendedLengthPath;
 
+// Declared in path.h, so of external linkage.
+const char16_t kPathSeparator = u'\\';
+
 namespace {
 
 DWORD AttributesOf(std::u16string_view path) {

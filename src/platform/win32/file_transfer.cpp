@@ -14,6 +14,7 @@
 #include "platform/win32/file_context_state.h"
 #include "platform/win32/held_temporary_file.h"
 #include "platform/win32/read_origin.h"
+#include "platform/win32/system_error.h"
 #include "platform/win32/win32_handle.h"
 #include "platform/win32/win32_path.h"
 
@@ -36,63 +37,95 @@ std::size_t PhysicalMemoryBytes() {
     return static_cast<std::size_t>(status.ullTotalPhys);
 }
 
+FileError NotARegularFile() {
+    return FileError{FileErrorCode::NotARegularFile, u"not a regular file"};
+}
+
 // Opens a regular file for reading while nobody else may write it: a file
 // that another program holds open for writing can't be opened at all.
-// Folders, devices and pipes give a closed handle.
+// Folders, devices and pipes give a closed handle, and `why` learns why.
 FileHandle OpenRegularFileForReading(const std::wstring& path, std::size_t& size,
-                                     BY_HANDLE_FILE_INFORMATION& information) {
+                                     BY_HANDLE_FILE_INFORMATION& information, FileError* why) {
     FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file.isOpen() || GetFileType(file.get()) != FILE_TYPE_DISK) return {};
+    if (!file.isOpen()) return win32::NoteLastError(why), FileHandle();
+    if (GetFileType(file.get()) != FILE_TYPE_DISK)
+        return NoteFileError(why, NotARegularFile()), FileHandle();
     LARGE_INTEGER length;
     if (!GetFileInformationByHandle(file.get(), &information) ||
-        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
         !GetFileSizeEx(file.get(), &length) || length.QuadPart < 0) {
-        return {};
+        return win32::NoteLastError(why), FileHandle();
+    }
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return NoteFileError(why, NotARegularFile()), FileHandle();
     }
     size = static_cast<std::size_t>(length.QuadPart);
     return file;
 }
 
-// Whether the file that could not be opened stands there all the same and
-// we may not read it. A folder can't be opened as a file at all: it is none.
-bool StandsButIsShut(const std::wstring& path) {
-    if (GetLastError() != ERROR_ACCESS_DENIED) return false;
+// Whether the file that could not be opened (for the reason `why` holds)
+// stands there all the same and we may not read it. A folder can't be
+// opened as a file at all: it is none.
+bool StandsButIsShut(const std::wstring& path, FileError& why) {
+    if (why.code != FileErrorCode::PermissionDenied) return false;
     const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        why = NotARegularFile();
+        return false;
+    }
+    return attributes != INVALID_FILE_ATTRIBUTES;
 }
 
 // Reads exactly `size` bytes; false when the file ends sooner or a read fails.
-bool ReadExactly(HANDLE file, char* buffer, std::size_t size) {
+bool ReadExactly(HANDLE file, char* buffer, std::size_t size, FileError* why) {
     std::size_t filled = 0;
     while (filled < size) {
         DWORD count = 0;
         const auto wanted = static_cast<DWORD>(std::min(size - filled, kMostPerCall));
-        if (!ReadFile(file, buffer + filled, wanted, &count, nullptr) || count == 0) return false;
+        if (!ReadFile(file, buffer + filled, wanted, &count, nullptr)) {
+            return win32::NoteLastError(why);
+        }
+        if (count == 0) return NoteFileError(why, ChangedWhileReadError()), false;
         filled += count;
     }
     return true;
 }
 
-bool WriteAll(HANDLE file, std::string_view bytes) {
+bool WriteAll(HANDLE file, std::string_view bytes, FileError* why) {
     while (!bytes.empty()) {
         DWORD count = 0;
         const auto wanted = static_cast<DWORD>(std::min(bytes.size(), kMostPerCall));
-        if (!WriteFile(file, bytes.data(), wanted, &count, nullptr) || count == 0) return false;
+        if (!WriteFile(file, bytes.data(), wanted, &count, nullptr)) {
+            return win32::NoteLastError(why);
+        }
+        if (count == 0) return win32::NoteLastError(why, ERROR_DISK_FULL);
         bytes.remove_prefix(count);
     }
     return true;
 }
 
-// Whether a result may be written at an extended-length path: nothing stands
-// there, or a plain file without the read-only attribute. A folder, a link or
-// a junction (never followed, never replaced) is refused.
-bool MayWriteAt(const std::wstring& target) {
+// What stands at an extended-length path a result is to be written at.
+enum class WriteTarget {
+    Free,         // nothing
+    Replaceable,  // a plain file without the read-only attribute
+    Refused,      // a folder, a link or a junction (never followed, never
+                  // replaced), a read-only file, or a path that can't be looked at
+};
+
+WriteTarget CheckWriteTarget(const std::wstring& target, FileError* why) {
     const DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_FILE_NOT_FOUND;
-    constexpr DWORD kRefused =
-        FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_REPARSE_POINT;
-    return (attributes & kRefused) == 0;
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND) return WriteTarget::Free;
+        return win32::NoteLastError(why, error), WriteTarget::Refused;
+    }
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+        return win32::NoteLastError(why, ERROR_ALREADY_EXISTS), WriteTarget::Refused;
+    }
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return win32::NoteLastError(why, ERROR_ACCESS_DENIED), WriteTarget::Refused;
+    }
+    return WriteTarget::Replaceable;
 }
 
 // Removes a temporary file by its name, also one that a copy made read-only.
@@ -104,54 +137,64 @@ void RemoveTemporaryFile(const std::wstring& path) {
 
 }  // namespace
 
-ReadStatus FileContext::ReadRegularFile(std::u16string_view path, FileContents& contents) {
+ReadStatus FileContext::ReadRegularFile(std::u16string_view path, FileContents& contents,
+                                        FileError* why) {
     contents = FileContents();
-    if (path.empty()) return ReadStatus::NotOpened;
-    const std::wstring native = ExtendedLengthPath(path);
-    if (native.empty()) return ReadStatus::NotOpened;
+    const std::wstring native = path.empty() ? std::wstring() : ExtendedLengthPath(path);
+    if (native.empty()) return win32::NoteLastError(why, ERROR_INVALID_NAME), ReadStatus::NotOpened;
     std::size_t size = 0;
     BY_HANDLE_FILE_INFORMATION information;
-    FileHandle file = OpenRegularFileForReading(native, size, information);
-    if (!file.isOpen())
-        return StandsButIsShut(native) ? ReadStatus::NoAccess : ReadStatus::NotOpened;
-    if (size > PhysicalMemoryBytes()) return ReadStatus::ReadError;
+    FileError notOpened;
+    FileHandle file = OpenRegularFileForReading(native, size, information, &notOpened);
+    if (!file.isOpen()) {
+        const bool shut = StandsButIsShut(native, notOpened);
+        NoteFileError(why, std::move(notOpened));
+        return shut ? ReadStatus::NoAccess : ReadStatus::NotOpened;
+    }
+    if (size > PhysicalMemoryBytes()) {
+        return win32::NoteLastError(why, ERROR_NOT_ENOUGH_MEMORY), ReadStatus::ReadError;
+    }
     try {
         // Nobody can write the file while it is open, so it keeps its size.
         auto buffer = std::unique_ptr<char[]>(new char[size == 0 ? 1 : size]);
-        if (!ReadExactly(file.get(), buffer.get(), size)) return ReadStatus::ReadError;
+        if (!ReadExactly(file.get(), buffer.get(), size, why)) return ReadStatus::ReadError;
         contents = FileContents::FromBuffer(std::move(buffer), size);
         // Held open, and so unchanged, until the caller drops the contents.
-        contents.KeepOrigin(std::make_unique<ReadOrigin>(std::move(file), information));
+        contents.KeepOrigin(std::make_unique<win32::FileReadOrigin>(std::move(file), information));
         return ReadStatus::Ok;
     } catch (const std::bad_alloc&) {
         // Too large for the memory left: reported like any unreadable file.
     }
+    win32::NoteLastError(why, ERROR_NOT_ENOUGH_MEMORY);
     return ReadStatus::ReadError;
 }
 
 struct StagedWrite::Impl {
     win32::HeldTemporaryFile file;
     std::wstring target;
+    // Nothing stood at the target when it was staged.
+    bool targetFree;
 };
 
 std::optional<StagedWrite> FileContext::Stage(std::u16string_view path,
-                                              const std::vector<std::string_view>& pieces) {
-    if (path.empty()) return std::nullopt;
-    std::wstring target = ExtendedLengthPath(path);
-    if (target.empty()) return std::nullopt;
+                                              const std::vector<std::string_view>& pieces,
+                                              FileError* why) {
+    std::wstring target = path.empty() ? std::wstring() : ExtendedLengthPath(path);
+    if (target.empty()) return win32::NoteLastError(why, ERROR_INVALID_NAME), std::nullopt;
     const std::wstring folder = win32::FolderOf(target);
     state_->SweepOnce(folder);
-    if (!MayWriteAt(target)) return std::nullopt;
+    const WriteTarget standing = CheckWriteTarget(target, why);
+    if (standing == WriteTarget::Refused) return std::nullopt;
     std::optional<win32::HeldTemporaryFile> file = win32::HeldTemporaryFile::Create(folder);
-    if (!file) return std::nullopt;
+    if (!file) return win32::NoteLastError(why), std::nullopt;
     for (const std::string_view piece : pieces) {
-        if (!WriteAll(file->get(), piece)) return std::nullopt;
+        if (!WriteAll(file->get(), piece, why)) return std::nullopt;
     }
     // No flush to disk: the file takes its name only once all its bytes are
     // written, so anyone opening it by name sees it whole. It stays open, so
     // nobody else can take it over until then.
     return StagedWrite(std::make_unique<StagedWrite::Impl>(
-        StagedWrite::Impl{std::move(*file), std::move(target)}));
+        StagedWrite::Impl{std::move(*file), std::move(target), standing == WriteTarget::Free}));
 }
 
 StagedWrite::StagedWrite(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -159,28 +202,38 @@ StagedWrite::~StagedWrite() = default;
 StagedWrite::StagedWrite(StagedWrite&& other) noexcept = default;
 
 std::optional<FileIdentity> StagedWrite::TargetIdentity() const {
+    // A target free when staged stays free: Commit never replaces anything
+    // that has come to stand there since.
+    if (impl_->targetFree) return std::nullopt;
     return win32::IdentifyExtendedPath(impl_->target);
 }
 
-bool StagedWrite::Commit() {
-    // What Stage refused may have been put there meanwhile. A target made
-    // read-only or opened by another program after this check makes the
-    // rename itself fail.
-    if (!MayWriteAt(impl_->target)) return false;
-    return impl_->file.RenameTo(impl_->target, true);
-}
-
-bool FileContext::CopyFileIfAbsent(std::u16string_view source, std::u16string_view target) {
-    if (source.empty() || target.empty()) return false;
-    const std::wstring from = ExtendedLengthPath(source);
-    const std::wstring to = ExtendedLengthPath(target);
-    if (from.empty() || to.empty()) return false;
-    state_->SweepOnce(win32::FolderOf(to));
-    const DWORD attributes = GetFileAttributesW(from.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+bool StagedWrite::Commit(FileError* why) {
+    Impl& staged = *impl_;
+    // Where the target was free, only a free name is taken: something put
+    // there since was not checked against the run's sources. Else what Stage
+    // refused may have been put there meanwhile; a target made read-only or
+    // opened by another program after this check makes the rename fail.
+    if (!staged.targetFree && CheckWriteTarget(staged.target, why) == WriteTarget::Refused) {
         return false;
     }
-    if (GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    return staged.file.RenameTo(staged.target, !staged.targetFree) || win32::NoteLastError(why);
+}
+
+bool FileContext::CopyFileIfAbsent(std::u16string_view source, std::u16string_view target,
+                                   FileError* why) {
+    const std::wstring from = source.empty() ? std::wstring() : ExtendedLengthPath(source);
+    const std::wstring to = target.empty() ? std::wstring() : ExtendedLengthPath(target);
+    if (from.empty() || to.empty()) return win32::NoteLastError(why, ERROR_INVALID_NAME);
+    state_->SweepOnce(win32::FolderOf(to));
+    const DWORD attributes = GetFileAttributesW(from.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return win32::NoteLastError(why);
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return NoteFileError(why, NotARegularFile()), false;
+    }
+    if (GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        return win32::NoteLastError(why, ERROR_FILE_EXISTS);
+    }
     // Copied under a temporary name first, so that a failed copy leaves no
     // partial target; the rename never replaces a target made meanwhile.
     const std::wstring folder = win32::FolderOf(to);
@@ -188,18 +241,19 @@ bool FileContext::CopyFileIfAbsent(std::u16string_view source, std::u16string_vi
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::wstring name = win32::TemporaryFileName(folder);
         if (!CopyFileW(from.c_str(), name.c_str(), TRUE)) {
-            if (GetLastError() == ERROR_FILE_EXISTS) continue;
-            return false;
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_EXISTS) continue;
+            return win32::NoteLastError(why, error);
         }
         // Held from here on, like a staged file. In the moment before, another
         // run's sweep may have taken the copy for a stale one (it is then made
         // again under another name), or another program opened it.
         std::optional<win32::HeldTemporaryFile> copy = win32::HeldTemporaryFile::Hold(name);
-        if (copy) return copy->RenameTo(to, false);
+        if (copy) return copy->RenameTo(to, false) || win32::NoteLastError(why);
         RemoveTemporaryFile(name);
-        if (++notHeld == kHoldAttempts) return false;
+        if (++notHeld == kHoldAttempts) return win32::NoteLastError(why, ERROR_SHARING_VIOLATION);
     }
-    return false;
+    return win32::NoteLastError(why, ERROR_FILE_EXISTS);
 }
 
 }  // namespace rendalix::platform

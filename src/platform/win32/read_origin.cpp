@@ -3,9 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-namespace rendalix::platform {
-
-namespace win32 {
+namespace rendalix::platform::win32 {
 
 FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& information) {
     return FileIdentity{
@@ -25,20 +23,18 @@ std::optional<FileIdentity> IdentifyExtendedPath(const std::wstring& path) {
     return IdentityOf(information);
 }
 
-}  // namespace win32
-
-ReadOrigin::ReadOrigin(win32::FileHandle file, const BY_HANDLE_FILE_INFORMATION& atOpen)
+FileReadOrigin::FileReadOrigin(FileHandle file, const BY_HANDLE_FILE_INFORMATION& atOpen)
     : file_(std::move(file)), atOpen_(atOpen) {}
 
-bool ReadOrigin::ChangedSince(std::string_view) const {
+bool FileReadOrigin::ChangedSince(std::string_view) const {
     BY_HANDLE_FILE_INFORMATION now;
     if (!GetFileInformationByHandle(file_.get(), &now)) return true;
     return now.nFileSizeHigh != atOpen_.nFileSizeHigh || now.nFileSizeLow != atOpen_.nFileSizeLow ||
            CompareFileTime(&now.ftLastWriteTime, &atOpen_.ftLastWriteTime) != 0;
 }
 
-FileIdentity ReadOrigin::Identity() const {
-    return win32::IdentityOf(atOpen_);
+FileIdentity FileReadOrigin::Identity() const {
+    return IdentityOf(atOpen_);
 }
 
-}  // namespace rendalix::platform
+}  // namespace rendalix::platform::win32
