@@ -8,6 +8,7 @@
 #include "document/html_anchor_scanner.h"
 #include "document/html_markup.h"
 #include "document/html_page_encoding.h"
+#include "document/html_text.h"
 #include "document/new_form_reading.h"
 #include "document/rtf_reader.h"
 #include "platform/text_encoding.h"
@@ -50,13 +51,21 @@ std::set<std::u16string> SectionsFoundIn(std::string_view document, document::Do
     return found;
 }
 
-// How many GENERAL_PROPERTIES bookmarks the tests' own RTF reader finds.
+// How many whole GENERAL_PROPERTIES bookmarks (a start, then an end) the
+// tests' own RTF reader finds.
 std::size_t GeneralPropertiesSeen(std::string_view rtf) {
-    const std::vector<document::reader::RtfEvent> events = document::reader::ReadRtf(rtf);
-    return static_cast<std::size_t>(std::count_if(events.begin(), events.end(), [](const auto& e) {
-        return e.kind == document::reader::RtfEvent::Kind::BookmarkStart &&
-               e.text == "GENERAL_PROPERTIES";
-    }));
+    using Kind = document::reader::RtfEvent::Kind;
+    std::size_t whole = 0;
+    bool started = false;
+    for (const document::reader::RtfEvent& e : document::reader::ReadRtf(rtf)) {
+        if (e.text != "GENERAL_PROPERTIES") continue;
+        if (e.kind == Kind::BookmarkStart) started = true;
+        if (e.kind == Kind::BookmarkEnd && started) {
+            ++whole;
+            started = false;
+        }
+    }
+    return whole;
 }
 
 // Where the conversion puts the GENERAL_PROPERTIES block but the scanners
@@ -64,10 +73,11 @@ std::size_t GeneralPropertiesSeen(std::string_view rtf) {
 // last byte is no bookmark group to them: a document without a "}" that
 // closes a group), inside a destination that readers skip (a document whose
 // outermost group is never closed and whose last "}" closes such a
-// destination: taking the block out leaves the tests' own reader with as
-// many GENERAL_PROPERTIES bookmarks), or in HTML where readers see no markup
-// (a comment, script or textarea left open in the template) at its start tag
-// or its "</a>".
+// destination, or in a group whose "\*" waits for its word: taking the block
+// out leaves the tests' own reader with as many whole GENERAL_PROPERTIES
+// bookmarks), or in HTML where readers see no markup (a comment, script or
+// textarea left open in the template) at its start tag or its "</a>", or no
+// anchor (a select, svg or math element left open).
 bool BlockUnseenByScanners(std::string_view document, document::DocumentKind kind,
                            std::u16string_view generalProperties, std::string_view result) {
     const std::string text =
@@ -89,7 +99,11 @@ bool BlockUnseenByScanners(std::string_view document, document::DocumentKind kin
     const std::vector<document::HtmlTextRange> markupFree = document::HtmlMarkupFreeRanges(result);
     std::size_t next = 0;
     if (document::InMarkupFreeRange(markupFree, at, next)) return true;
-    return document::InMarkupFreeRange(markupFree, at + block.size() - 4, next);
+    if (document::InMarkupFreeRange(markupFree, at + block.size() - 4, next)) return true;
+    // Inside a select, svg or math element that the page leaves open.
+    std::size_t nextNoAnchor = 0;
+    return document::InMarkupFreeRange(document::HtmlNoAnchorRanges(result, markupFree), at,
+                                       nextNoAnchor);
 }
 
 }  // namespace
