@@ -50,10 +50,15 @@ bool IsBookmarkKeyword(std::string_view word) {
     return word == "bkmkstart" || word == "bkmkend";
 }
 
-// "\*" destinations that readers who know them show: annotations and the
-// Unicode half of "\upr". Bookmark groups are asked about apart.
+// "\*" marks a destination that a reader who doesn't know it skips; these
+// are the ones readers know and show: fields and their results, headers,
+// footers, footnotes, annotations, shape text and the Unicode half of
+// "\upr". Bookmark groups are asked about apart.
 bool IsShownIgnorable(std::string_view word) {
-    return word == "annotation" || word == "ud";
+    static constexpr std::array<std::string_view, 15> kShown = {
+        "annotation", "field",   "fldrslt", "footer",  "footerf", "footerl", "footerr", "footnote",
+        "header",     "headerf", "headerl", "headerr", "shptxt",  "ud",      "upr"};
+    return std::find(kShown.begin(), kShown.end(), word) != kShown.end();
 }
 
 // A group's state while its first control tells what it is.

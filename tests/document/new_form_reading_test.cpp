@@ -189,6 +189,8 @@ TEST(NewFormBookmarksTest, NoneWhereReadersShowNothing) {
          "{\\rtf1 {\\footnote {\\*\\bkmkstart G}g{\\*\\bkmkend G}}}"},
         {"field result", DocumentKind::Rtf,
          "{\\rtf1 {\\field{\\*\\fldinst X}{\\fldrslt {\\*\\bkmkstart G}g{\\*\\bkmkend G}}}}"},
+        {"field marked ignorable, which readers know", DocumentKind::Rtf,
+         "{\\rtf1 {\\*\\field{\\*\\fldinst X}{\\fldrslt {\\*\\bkmkstart G}g{\\*\\bkmkend G}}}}"},
         {"after a skipped group", DocumentKind::Rtf,
          "{\\rtf1 {\\*\\x y}{\\*\\bkmkstart G}g{\\*\\bkmkend G}}"},
         {"after svg", DocumentKind::Html, "<svg><a name=\"X\"></a></svg><a name=\"G\">g</a>"},
