@@ -68,6 +68,9 @@ RtfBlockPlace RtfBlockPlaceIn(std::string_view text, const RtfBraces& braces,
         BookmarkLikeGroupAt(text, braces, open)) {
         return RtfBlockPlace{place.position + 1, open, place.position + 1};
     }
+    // A "{" that filling moves out after a bookmark, between the previous
+    // group brace and the place, would start the group the place is in.
+    if (open != std::string_view::npos) return RtfBlockPlace{place.position, open, place.to};
     return place;
 }
 

@@ -61,23 +61,13 @@ bool IsShownIgnorable(std::string_view word) {
     return std::find(kShown.begin(), kShown.end(), word) != kShown.end();
 }
 
-// A group's state while its first control tells what it is.
-enum class GroupStart { Fresh, Ignorable, Decided };
-
-// Whether a group whose first control word is `word` (after "\*" when
-// `ignorable`) is skipped; bookmark groups as `markersSkipped` says.
+// Whether the control word `word` (after "\*" when `ignorable`) makes
+// readers skip the rest of its group; bookmark groups as `markersSkipped`
+// says. As readers take them, such words count wherever they stand in the
+// group: what comes before them is shown.
 bool StartsSkippedGroup(std::string_view word, bool ignorable, bool markersSkipped) {
     if (IsBookmarkKeyword(word)) return markersSkipped;
     return IsSkippedDestination(word) || (ignorable && !IsShownIgnorable(word));
-}
-
-// Whether the bytes [from, to) hold anything but line ends (which RTF
-// readers ignore).
-bool HoldsText(std::string_view text, std::size_t from, std::size_t to) {
-    for (std::size_t p = from; p < to; ++p) {
-        if (text[p] != '\r' && text[p] != '\n') return true;
-    }
-    return false;
 }
 
 // Control words that stand for a character.
@@ -182,7 +172,7 @@ class RtfTextDecoder {
     struct Group {
         bool skipped = false;
         int unicodeSkip = 1;
-        GroupStart start = GroupStart::Decided;
+        bool ignorable = false;  // a "\*" waits for its word
     };
 
     void Emit(char16_t c) {
@@ -198,7 +188,6 @@ class RtfTextDecoder {
         for (std::size_t p = from; p < to; ++p) {
             const char byte = text_[p];
             if (byte == '\r' || byte == '\n') continue;
-            group_.start = GroupStart::Decided;
             Emit(bytes_(byte));
         }
     }
@@ -206,7 +195,7 @@ class RtfTextDecoder {
     void Token(std::size_t at, const RtfToken& token) {
         if (token.kind == RtfTokenKind::Open) {
             open_.push_back(group_);
-            group_.start = GroupStart::Fresh;
+            group_.ignorable = false;
             fallbackLeft_ = 0;
             return;
         }
@@ -220,15 +209,14 @@ class RtfTextDecoder {
         }
         if (at + 1 >= text_.size()) return;  // a lone backslash at the end
         const char next = text_[at + 1];
-        if (group_.start != GroupStart::Decided && next == '*') {
-            group_.start = GroupStart::Ignorable;
+        if (next == '*') {
+            group_.ignorable = true;
             return;
         }
         if (IsLetter(next)) {
             Word(RtfControlWordAt(text_, at));
             return;
         }
-        group_.start = GroupStart::Decided;
         if (next == '\'') {
             const int high = at + 2 < text_.size() ? HexValue(text_[at + 2]) : -1;
             const int low = at + 3 < text_.size() ? HexValue(text_[at + 3]) : -1;
@@ -239,12 +227,8 @@ class RtfTextDecoder {
     }
 
     void Word(const RtfControlWord& word) {
-        if (group_.start != GroupStart::Decided) {
-            if (StartsSkippedGroup(word.name, group_.start == GroupStart::Ignorable, true)) {
-                group_.skipped = true;
-            }
-            group_.start = GroupStart::Decided;
-        }
+        if (StartsSkippedGroup(word.name, group_.ignorable, true)) group_.skipped = true;
+        group_.ignorable = false;
         if (word.name == "uc" && word.hasNumber) {
             group_.unicodeSkip = static_cast<int>(std::max(0L, word.number));
             return;
@@ -321,45 +305,39 @@ std::u16string DecodedRtfText(std::string_view text, const RtfTextContext& conte
 std::vector<RtfByteRange> RtfSkippedGroups(std::string_view document) {
     struct OpenGroup {
         std::size_t open;
-        GroupStart start;
+        bool ignorable;  // a "\*" waits for its word
     };
     std::vector<RtfByteRange> ranges;
     std::vector<OpenGroup> open;
     std::size_t skippedDepth = 0;  // 1 + the stack index of the outermost skipped group
-    std::size_t end = 0;
-    for (std::size_t at = NextRtfSpecialByte(document, 0); at < document.size();
-         at = NextRtfSpecialByte(document, end)) {
-        if (!open.empty() && HoldsText(document, end, at)) open.back().start = GroupStart::Decided;
+    std::size_t skippedFrom = 0;   // the control word from which it is skipped
+    for (std::size_t at = NextRtfSpecialByte(document, 0); at < document.size();) {
         const RtfToken token = RtfTokenAt(document, at);
-        end = token.end;
         if (token.kind == RtfTokenKind::Open) {
-            open.push_back(OpenGroup{at, GroupStart::Fresh});
-            continue;
-        }
-        if (token.kind == RtfTokenKind::Close) {
-            if (open.empty()) continue;
-            if (skippedDepth == open.size()) {
-                ranges.push_back(RtfByteRange{open.back().open, token.end});
+            open.push_back(OpenGroup{at, false});
+        } else if (token.kind == RtfTokenKind::Close) {
+            if (!open.empty() && skippedDepth == open.size()) {
+                ranges.push_back(RtfByteRange{skippedFrom, token.end});
                 skippedDepth = 0;
             }
-            open.pop_back();
-            continue;
+            if (!open.empty()) open.pop_back();
+        } else if (!open.empty() && at + 1 < document.size()) {
+            OpenGroup& group = open.back();
+            const char after = document[at + 1];
+            if (after == '*') {
+                group.ignorable = true;
+            } else if (IsLetter(after)) {
+                if (skippedDepth == 0 && StartsSkippedGroup(RtfControlWordAt(document, at).name,
+                                                            group.ignorable, false)) {
+                    skippedDepth = open.size();
+                    skippedFrom = at;
+                }
+                group.ignorable = false;
+            }
         }
-        if (open.empty() || open.back().start == GroupStart::Decided) continue;
-        OpenGroup& group = open.back();
-        if (at + 1 < document.size() && document[at + 1] == '*') {
-            group.start = GroupStart::Ignorable;
-            continue;
-        }
-        if (at + 1 < document.size() && IsLetter(document[at + 1]) && skippedDepth == 0 &&
-            StartsSkippedGroup(RtfControlWordAt(document, at).name,
-                               group.start == GroupStart::Ignorable, false)) {
-            skippedDepth = open.size();
-        }
-        group.start = GroupStart::Decided;
+        at = NextRtfSpecialByte(document, token.end);
     }
-    if (skippedDepth != 0)
-        ranges.push_back(RtfByteRange{open[skippedDepth - 1].open, document.size()});
+    if (skippedDepth != 0) ranges.push_back(RtfByteRange{skippedFrom, document.size()});
     return ranges;
 }
 

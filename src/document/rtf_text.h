@@ -36,12 +36,12 @@ int UnicodeSkipAt(std::string_view document, std::size_t offset);
 // ends and groups that readers skip show nothing.
 std::u16string DecodedRtfText(std::string_view text, const RtfTextContext& context);
 
-// The groups [open, end) whose text readers skip: destinations such as the
-// font table, the style sheet, "\info", "\pict" and the field instructions,
-// and those that "\*" marks as ignorable (but for bookmark groups and
-// annotations). Headers, footers, footnotes and field results are shown.
-// Outermost groups only, in document order; a group left open runs to the
-// end.
+// The stretches [start, end) whose text readers skip: from a destination
+// word such as the font table, the style sheet, "\info", "\pict" and the
+// field instructions, or one that "\*" marks as ignorable (but for bookmark
+// groups, fields, headers, footers, footnotes and annotations, which readers
+// show), to the end of its group. Outermost only, in document order; a group
+// left open runs to the end.
 struct RtfByteRange {
     std::size_t start;
     std::size_t end;
