@@ -219,7 +219,7 @@ FilledBookmarks FillBookmarkContents(std::string_view document, DocumentKind kin
     } else {
         // The general properties block needs them when no bookmark does.
         filled.rtfBraces.emplace(document);
-        filled.form.unicodeInOwnGroup = SetsOtherUnicodeSkip(document);
+        filled.form.unicodeInOwnGroup = NeedsUnicodeInOwnGroup(document);
     }
     std::optional<Wanted> wanted = WantedNames(kind, map);
     if (wanted->names.empty()) {

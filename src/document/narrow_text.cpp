@@ -166,7 +166,7 @@ void AppendNarrowText(std::string& out, std::u16string_view text, const TextForm
     }
 }
 
-bool SetsOtherUnicodeSkip(std::string_view document) {
+bool NeedsUnicodeInOwnGroup(std::string_view document) {
     for (std::size_t at = document.find("\\uc"); at != std::string_view::npos;
          at = document.find("\\uc", at + 3)) {
         const std::size_t digits = at + 3;
@@ -177,6 +177,15 @@ bool SetsOtherUnicodeSkip(std::string_view document) {
             document[digits + 1] <= '9') {
             return true;
         }
+    }
+    // A "\*" whose word doesn't follow at once waits for the next word of its
+    // group, which a "\uN" in inserted text would then be.
+    for (std::size_t at = document.find("\\*"); at != std::string_view::npos;
+         at = document.find("\\*", at + 2)) {
+        const std::size_t word = at + 2;
+        if (word + 1 >= document.size() || document[word] != '\\') return true;
+        const char letter = document[word + 1];
+        if (!((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z'))) return true;
     }
     return false;
 }

@@ -22,9 +22,10 @@ struct TextForm {
     // HTML page declared as UTF-8: every character from U+0080 up becomes a
     // character reference, so that the page stays valid UTF-8.
     bool utf8Page = false;
-    // RTF document that sets a "\ucN" other than 1 somewhere: "\uN?" goes in a
-    // group of its own that sets "\uc1", so that the "?" is what a reader
-    // skips, whatever count is in effect around it.
+    // RTF document that sets a "\ucN" other than 1 somewhere, or holds a "\*"
+    // that waits for its word: "\uN?" goes in a group of its own that sets
+    // "\uc1", so that the "?" is what a reader skips, whatever count is in
+    // effect around it, and no "\*" around it takes it for its word.
     bool unicodeInOwnGroup = false;
     // Whether "\", "{", "}" (RTF) and "<", "&" (HTML) are escaped; left out
     // only to tell what escaping changed.
@@ -43,9 +44,11 @@ std::string ToNarrowText(std::u16string_view text, const TextForm& form);
 // The same, appended to `out`.
 void AppendNarrowText(std::string& out, std::u16string_view text, const TextForm& form);
 
-// Whether an RTF document sets a "\ucN" other than "\uc1" anywhere (looked
-// for in its bytes: a false alarm costs only the longer form).
-bool SetsOtherUnicodeSkip(std::string_view document);
+// Whether "\uN?" goes in a group of its own in an RTF document: one that
+// sets a "\ucN" other than "\uc1" anywhere, or holds a "\*" not followed at
+// once by its word (looked for in its bytes: a false alarm costs only the
+// longer form).
+bool NeedsUnicodeInOwnGroup(std::string_view document);
 
 // A bookmark name as bytes, or nothing when it holds a code unit outside
 // U+0001..U+00FF (such a name matches no bookmark).

@@ -263,7 +263,7 @@ DocumentReading::DocumentReading(std::string_view document, DocumentKind kind)
     : document_(document), form_(kind) {
     if (kind == DocumentKind::Html) form_.utf8Page = DeclaresUtf8(document);
     if (kind == DocumentKind::Rtf) {
-        form_.unicodeInOwnGroup = SetsOtherUnicodeSkip(document);
+        form_.unicodeInOwnGroup = NeedsUnicodeInOwnGroup(document);
         rtf_.windows1252 = ReadsAsWindows1252(document);
     }
 }

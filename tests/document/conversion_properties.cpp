@@ -199,9 +199,16 @@ bool Utf8Page(std::string_view d, DocumentKind kind) {
     return kind == DocumentKind::Html && reader::HtmlPageIsUtf8(d);
 }
 
-// Whether an RTF document holds "\ucN" with N other than 1 anywhere.
+// Whether an RTF document holds "\ucN" with N other than 1 anywhere, or a
+// "\*" not followed by a backslash and a letter.
 bool OtherUnicodeSkip(std::string_view d, DocumentKind kind) {
     if (kind != DocumentKind::Rtf) return false;
+    for (std::size_t at = d.find("\\*"); at != std::string_view::npos; at = d.find("\\*", at + 1)) {
+        if (at + 3 >= d.size() || d[at + 2] != '\\' ||
+            !std::isalpha(static_cast<unsigned char>(d[at + 3]))) {
+            return true;
+        }
+    }
     for (std::size_t at = d.find("\\uc"); at != std::string_view::npos;
          at = d.find("\\uc", at + 1)) {
         std::size_t end = at + 3;

@@ -81,10 +81,13 @@ TEST(NarrowText, WritesWhatTheDocumentAroundItNeeds) {
     ownGroup.unicodeInOwnGroup = true;
     EXPECT_EQ(ToNarrowText(u"a\u20AC\U0001F600b\u00E9\u0416", ownGroup),
               "a{\\uc1\\u8364?\\u-10179?\\u-8704?}b\xE9{\\uc1\\u1046?}");
-    EXPECT_FALSE(SetsOtherUnicodeSkip("{\\rtf1\\uc1 \\u8364?\\ucx}"));
-    EXPECT_TRUE(SetsOtherUnicodeSkip("{\\rtf1{\\uc0 x}}"));
-    EXPECT_TRUE(SetsOtherUnicodeSkip("{\\rtf1\\uc12 x}"));
-    EXPECT_TRUE(SetsOtherUnicodeSkip("{\\rtf1\\uc2"));
+    EXPECT_FALSE(NeedsUnicodeInOwnGroup("{\\rtf1\\uc1 \\u8364?\\ucx}"));
+    EXPECT_TRUE(NeedsUnicodeInOwnGroup("{\\rtf1{\\uc0 x}}"));
+    EXPECT_TRUE(NeedsUnicodeInOwnGroup("{\\rtf1\\uc12 x}"));
+    EXPECT_TRUE(NeedsUnicodeInOwnGroup("{\\rtf1\\uc2"));
+    EXPECT_FALSE(NeedsUnicodeInOwnGroup("{\\rtf1{\\*\\bkmkstart A}}"));
+    EXPECT_TRUE(NeedsUnicodeInOwnGroup("{\\rtf1{\\*{x}\\b y}}"));
+    EXPECT_TRUE(NeedsUnicodeInOwnGroup("{\\rtf1{\\*\\'e9 y}}"));
 }
 
 TEST(NarrowText, NamesHoldOnlyCodeUnitsThatAreOneByte) {
