@@ -113,6 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
                            RtfBookmark("P", "") + "}",
                        {"picture-without-lines: picture bookmark P holds no [line;...] "
                         "content"}},
+        StandaloneCase{"EmptyGeneralPropertiesIsThere",
+                       DocumentKind::Rtf,
+                       "{\\rtf1 x" + RtfBookmark("GENERAL_PROPERTIES", "") + "}",
+                       {"general-properties-unparsed: GENERAL_PROPERTIES doesn't parse: \"\" is "
+                        "not in the form [key=value;...]"}},
         // A quoted text is shown whole up to 60 characters, and cut after
         // its 60th with "..." when longer.
         StandaloneCase{"QuotedTextOfTheShownLengthIsWhole",
