@@ -432,7 +432,9 @@ void ExpectRows(const TempFolder& root, const std::vector<ExitRow>& rows) {
         const Outcome outcome = RunWithStreams(row.arguments, root.path(), row.streams);
         EXPECT_EQ(outcome.exitCode, row.exitCode);
         EXPECT_EQ(outcome.err, row.err);
-        if (row.out != "*") EXPECT_EQ(outcome.out, row.out);
+        if (row.out != "*") {
+            EXPECT_EQ(outcome.out, row.out);
+        }
         // Whatever became of the streams, the run went to its end.
         const std::vector<std::string>& arguments = row.arguments;
         if (row.exitCode != 2 && arguments.size() > 2 && arguments[1] == "result" &&
