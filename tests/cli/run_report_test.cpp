@@ -202,6 +202,7 @@ struct WholeReportCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> files;  // under lib/
     const char* path;      // under lib/: a template, or "" for the whole folder
+    const char* output;    // the result folder
     const char* expected;  // the whole report
 };
 
@@ -220,6 +221,7 @@ const std::vector<WholeReportCase> kWholeCases = {
        "{\\*\\bkmkend OWN}}"},
       {"logo.svg", "<svg/>"}},
      "t.ini",
+     "out",
      R"json({"resultFolder": "T/out/", "resultFolderCreated": true,
          "summary": {"converted": 1, "skipped": 0, "errors": 0},
          "templates": [
@@ -243,6 +245,7 @@ const std::vector<WholeReportCase> kWholeCases = {
        "[TOTAL]\r\nField=A\r\n[Picture0]\r\nBookmark=total\r\n"},
       {"t.html", "<body><a name=\"TOTAL\">0</a><a name=\"own\">o</a></body>"}},
      "t.ini",
+     "out",
      R"json({"resultFolder": "T/out/", "resultFolderCreated": true,
          "summary": {"converted": 1, "skipped": 0, "errors": 0},
          "templates": [
@@ -255,7 +258,8 @@ const std::vector<WholeReportCase> kWholeCases = {
                             "reason": "filled-by-another-section"}],
               "undescribed": ["own"]},
             "staticFiles": [], "escapes": [], "movedOut": []}]})json"},
-    {"an empty last RTF bookmark is filled; a failed template has no result",
+    {"an empty last RTF bookmark is filled; a failed template has no result, not even one whose "
+     "result could not be written",
      {{"t.ini",
        "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=t.rtf\r\n"
        "[StaticFiles]\r\nsub\\x.txt\r\n[END]\r\nField=E\r\n"},
@@ -263,10 +267,15 @@ const std::vector<WholeReportCase> kWholeCases = {
       {"sub/x.txt", "x"},
       {"u.ini",
        "[General]\r\nReportType=PolishHTML\r\n[FileNames]\r\nTemplateHtml=u.htm\r\n"
-       "[StaticFiles]\r\n..\\up.txt\r\n[X]\r\nField=X\r\n"}},
+       "[StaticFiles]\r\n..\\up.txt\r\n[X]\r\nField=X\r\n"},
+      {"v.ini", "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=v.rtf\r\n"},
+      {"v.rtf", "{\\rtf1 v}"},
+      // A folder where its result would go.
+      {"../out/V.RTF/kept.txt", "k"}},
      "",
+     "out",
      R"json({"resultFolder": "T/out/", "resultFolderCreated": true,
-         "summary": {"converted": 1, "skipped": 0, "errors": 1},
+         "summary": {"converted": 1, "skipped": 0, "errors": 2},
          "templates": [
            {"name": "t.ini", "description": "T/lib/t.ini", "outcome": "converted",
             "reason": "converted successfully", "document": "T/lib/T.RTF", "kind": "rtf",
@@ -279,7 +288,19 @@ const std::vector<WholeReportCase> kWholeCases = {
             "document": "T/lib/U.HTM", "kind": "html", "result": null,
             "bookmarks": {"filled": {}, "unfilled": [], "undescribed": []},
             "staticFiles": [{"name": "..\\up.txt", "outcome": "refused"}],
-            "escapes": [], "movedOut": []}]})json"},
+            "escapes": [], "movedOut": []},
+           {"name": "v.ini", "description": "T/lib/v.ini", "outcome": "failed",
+            "reason": "failed (error creating result template file T/out/V.RTF)",
+            "document": "T/lib/V.RTF", "kind": "rtf", "result": null,
+            "bookmarks": {"filled": {}, "unfilled": [], "undescribed": []},
+            "staticFiles": [], "escapes": [], "movedOut": []}]})json"},
+    {"a result folder that can't be created",
+     {{"t.ini", "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=t.rtf\r\n"},
+      {"t.rtf", "{\\rtf1 x}"}},
+     "t.ini",
+     "lib/t.rtf/out",
+     R"json({"resultFolder": "T/lib/t.rtf/out/", "resultFolderCreated": false,
+         "summary": {"converted": 0, "skipped": 0, "errors": 0}, "templates": []})json"},
 };
 
 // The paths in a report, written from the test's folder "T" with "/" between
@@ -314,7 +335,7 @@ TEST(RunReport, EveryFieldWhole) {
         std::ostringstream out;
         std::ostringstream err;
         cli::RunConvertCommand(
-            {"-o", U8(temp.u16("out")), "--report", "-",
+            {"-o", U8(temp.u16(c.output)), "--report", "-",
              U8(*c.path ? temp.u16(std::string("lib/") + c.path) : temp.u16("lib"))},
             out, err);
         nlohmann::ordered_json got = nlohmann::ordered_json::parse(out.str());
