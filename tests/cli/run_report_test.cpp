@@ -211,7 +211,7 @@ const std::vector<WholeReportCase> kWholeCases = {
      {{"t.ini",
        "[General]\r\nReportType=PolishRTF\r\nTitle=Inv\r\n[FileNames]\r\n"
        "TemplateRTF=t.rtf\r\n[StaticFiles]\r\nlogo.svg\r\ngone.svg\r\n"
-       "[Picture12]\r\nBookmark=LOGO\r\n[Picture3]\r\nBookmark=SIGN\r\n"
+       "[Picture12]\r\nBookmark=LOGO\r\n[Picture3]\r\nBookmark=SG\r\n"
        "[AB]\r\nF=1\r\n[LOGA]\r\nF=2\r\n[LOGZ]\r\nF=3\r\n[ZZZZZ]\r\nF=4\r\n"
        "[AA_]\r\nF=5\r\n[ZZZZZZ]\r\nF=6\r\n"},
       {"t.rtf",
@@ -232,7 +232,7 @@ const std::vector<WholeReportCase> kWholeCases = {
               "filled": {"AB": "AB", "LOGA": "LOGA", "LOGO": "Picture12", "LOGZ": "LOGZ",
                          "ZZZZZ": "ZZZZZ"},
               "unfilled": [{"name": "AA_", "section": "AA_", "reason": "not-in-document"},
-                           {"name": "SIGN", "section": "Picture3", "reason": "not-in-document"},
+                           {"name": "SG", "section": "Picture3", "reason": "not-in-document"},
                            {"name": "ZZZZZZ", "section": "ZZZZZZ",
                             "reason": "not-in-document"}],
               "undescribed": ["OWN"]},

@@ -252,7 +252,7 @@ TEST_F(ScriptErrorsTest, AFolderThatCannotBeListedFailsTheRunAfterTheOthersAreCo
     if (!setup.whyNot.empty()) GTEST_SKIP() << setup.whyNot;
 
     const Outcome outcome =
-        RunProgram(setup.program, {"-o", "result", "locked", "lib"}, root_.path(), {}, setup.runAs);
+        RunProgram(setup.program, {"-o", "result", "lib", "locked"}, root_.path(), {}, setup.runAs);
     fs::permissions(root_.path() / "locked", fs::perms::owner_all);
 
     EXPECT_EQ(outcome.err, Said("folder locked can't be listed"));
@@ -267,7 +267,7 @@ TEST_F(ScriptErrorsTest, AFolderThatCannotBeListedFailsTheCheckAfterTheOthersAre
     if (!setup.whyNot.empty()) GTEST_SKIP() << setup.whyNot;
 
     const Outcome outcome =
-        RunProgram(setup.program, {"--check", "locked", "res"}, root_.path(), {}, setup.runAs);
+        RunProgram(setup.program, {"--check", "res", "locked"}, root_.path(), {}, setup.runAs);
     fs::permissions(root_.path() / "locked", fs::perms::owner_all);
 
     EXPECT_EQ(outcome.err, Said("folder locked can't be listed"));
