@@ -119,7 +119,7 @@ TEST_F(CheckProgramTest, ReportHoldsEveryFieldWhole) {
         const char* name;
         std::vector<std::string> arguments;
         int exitCode;
-        const char* expected;
+        std::string expected;
     };
     // An empty item of StaticFiles= names no file; the last bookmark, empty,
     // is the document's own.
@@ -139,6 +139,27 @@ TEST_F(CheckProgramTest, ReportHoldsEveryFieldWhole) {
         "Pictures=total,]</a></body>";
     temp.Write("two/T.HTML", "<body><a name=\"TOTAL\">[Bookmark=total;]</a>" + general);
     temp.Write("two/SECTION.HTML", "<body><a name=\"TOTAL\">[Field=A;]</a>" + general);
+    // The report of one of them, whose anchor holds `line`, against two/t.ini.
+    const auto AgainstTwo = [](const std::string& path, const std::string& line,
+                               const std::string& findings) {
+        auto report = nlohmann::ordered_json::parse(R"({"sound": true, "documents": [
+              {"path": "", "kind": "html", "sound": true,
+               "generalProperties": {
+                 "text": "[ReportType=PolishHTML;TemplateHtml=t.html;Pictures=total,]",
+                 "parses": true,
+                 "items": [{"key": "ReportType", "value": "PolishHTML"},
+                           {"key": "TemplateHtml", "value": "t.html"},
+                           {"key": "Pictures", "value": "total,"}],
+                 "staticFiles": [], "pictures": ["total"]},
+               "bookmarks": [{"name": "TOTAL", "lines": []}],
+               "otherBookmarks": [], "findings": [], "against": "two/t.ini"}]})");
+        nlohmann::ordered_json& document = report["documents"][0];
+        document["path"] = path;
+        document["bookmarks"][0]["lines"].push_back(line);
+        document["findings"] = nlohmann::ordered_json::parse(findings);
+        report["sound"] = document["sound"] = document["findings"].empty();
+        return report.dump();
+    };
     const std::vector<Case> cases = {
         {"an empty static file item, an unparsed and an empty last bookmark",
          {"--check", "--report", "-", "res/A.RTF"},
@@ -163,35 +184,13 @@ TEST_F(CheckProgramTest, ReportHoldsEveryFieldWhole) {
         {"against a description whose picture and section fill one anchor",
          {"--check", "--report", "-", "two/T.HTML", "--against", "two/t.ini"},
          0,
-         R"({"sound": true, "documents": [
-              {"path": "two/T.HTML", "kind": "html", "sound": true,
-               "generalProperties": {
-                 "text": "[ReportType=PolishHTML;TemplateHtml=t.html;Pictures=total,]",
-                 "parses": true,
-                 "items": [{"key": "ReportType", "value": "PolishHTML"},
-                           {"key": "TemplateHtml", "value": "t.html"},
-                           {"key": "Pictures", "value": "total,"}],
-                 "staticFiles": [], "pictures": ["total"]},
-               "bookmarks": [{"name": "TOTAL", "lines": ["Bookmark=total"]}],
-               "otherBookmarks": [], "findings": [], "against": "two/t.ini"}]})"},
+         AgainstTwo("two/T.HTML", "Bookmark=total", "[]")},
         {"against it, the anchor holding the section's lines instead",
          {"--check", "--report", "-", "two/SECTION.HTML", "--against", "two/t.ini"},
          1,
-         R"({"sound": false, "documents": [
-              {"path": "two/SECTION.HTML", "kind": "html", "sound": false,
-               "generalProperties": {
-                 "text": "[ReportType=PolishHTML;TemplateHtml=t.html;Pictures=total,]",
-                 "parses": true,
-                 "items": [{"key": "ReportType", "value": "PolishHTML"},
-                           {"key": "TemplateHtml", "value": "t.html"},
-                           {"key": "Pictures", "value": "total,"}],
-                 "staticFiles": [], "pictures": ["total"]},
-               "bookmarks": [{"name": "TOTAL", "lines": ["Field=A"]}],
-               "otherBookmarks": [],
-               "findings": [
-                 {"kind": "section-not-arrived", "subject": "total",
-                  "text": "section [total]: line 1 \"Bookmark=total\" is not in bookmark TOTAL"}],
-               "against": "two/t.ini"}]})"},
+         AgainstTwo("two/SECTION.HTML", "Field=A",
+                    R"([{"kind": "section-not-arrived", "subject": "total",
+                         "text": "section [total]: line 1 \"Bookmark=total\" is not in bookmark TOTAL"}])")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
