@@ -75,10 +75,12 @@ if [ -f build-sanitize/CMakeCache.txt ] &&
   ! grep -q '^CMAKE_CXX_COMPILER:FILEPATH=.*clang++' build-sanitize/CMakeCache.txt; then
   rm -rf build-sanitize
 fi
+# Optimised a little (-O1), as the sanitizers' makers advise: unoptimised, the
+# random property tests take six times as long, close to their time limit.
 CC=clang CXX=clang++ \
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite sanitized build-sanitize -DCMAKE_BUILD_TYPE=Debug -DRENDALIX_SANITIZE=ON \
-  -DRENDALIX_BUILD_BENCH=OFF
+  run_suite sanitized build-sanitize -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" \
+  -DRENDALIX_SANITIZE=ON -DRENDALIX_BUILD_BENCH=OFF
 
 # Windows: the cross-built tests under Wine, and the same results as the
 # Linux build above.
