@@ -14,6 +14,9 @@
 #   line-bookmark  a description whose bookmark section holds one line of N MiB
 #   line-general   the same line in the [General] section, where it also goes
 #                  into the general properties text
+#   line-escaped   a bookmark section line of N/64 MiB of "{", each of which
+#                  is written as "\{" (the time it takes grows with its
+#                  length, not with the square of it)
 #   sections       a description of 100,000 bookmark sections, and an RTF
 #                  document with those 100,000 bookmarks
 #   rtf-40M        an RTF document of 40 MB with 4,000 bookmarks
@@ -43,19 +46,26 @@ rtf_with_bookmark() {
   printf '{\\rtf1\\ansi {\\*\\bkmkstart B}old{\\*\\bkmkend B} text}' >"$1"
 }
 
+# One line "x=" + BYTES times CHARACTER.
 long_line() {
   printf 'x='
-  head -c $((line_mb * 1048576)) /dev/zero | tr '\0' a
+  head -c "${1:-$((line_mb * 1048576))}" /dev/zero | tr '\0' "${2:-a}"
   printf '\n'
 }
 
 echo "Generating the inputs in $work ..."
-mkdir -p "$work/in/line-bookmark" "$work/in/line-general" "$work/in/sections"
+mkdir -p "$work/in/line-bookmark" "$work/in/line-general" "$work/in/line-escaped" \
+  "$work/in/sections"
 rtf_with_bookmark "$work/in/line-bookmark/t.rtf"
 {
   printf '[General]\nReportType=PolishRTF\n[FileNames]\nTemplateRTF=t.rtf\n[B]\n'
   long_line
 } >"$work/in/line-bookmark/t.ini"
+rtf_with_bookmark "$work/in/line-escaped/t.rtf"
+{
+  printf '[General]\nReportType=PolishRTF\n[FileNames]\nTemplateRTF=t.rtf\n[B]\n'
+  long_line $((line_mb * 1048576 / 64)) '{'
+} >"$work/in/line-escaped/t.ini"
 rtf_with_bookmark "$work/in/line-general/t.rtf"
 {
   printf '[General]\nReportType=PolishRTF\n'
@@ -79,7 +89,7 @@ missed=0
 echo
 printf '| %-13s | %13s | %11s | %11s | %-6s |\n' case "largest input" "peak memory" limit result
 printf '|%s|\n' "---------------|---------------|-------------|-------------|--------"
-for name in line-bookmark line-general sections rtf-40M; do
+for name in line-bookmark line-general line-escaped sections rtf-40M; do
   /usr/bin/time -f '%M' -o "$work/peak" "$convert" -o "$work/out/$name" "$work/in/$name" >"$work/log"
   if ! grep -q '1 converted successfully' "$work/log"; then
     echo "memory.sh: $name did not convert:" >&2

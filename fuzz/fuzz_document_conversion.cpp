@@ -16,13 +16,14 @@
 // conversion of the tests' own (tests/document): a balanced RTF document
 // stays balanced, every bookmark group or anchor start tag stays, every
 // described bookmark holds its new content next to its markers, inserted text
-// is escaped only where it would change the structure; where the plain
-// conversion (every entry rescanning the document, nothing escaped) keeps all
-// that too, the result is byte for byte the plain one. Text conversion and
-// names are checked against the tests' own conversion, and no zero byte is
+// is written as text (RTF "\\", "\{", "\}"; HTML "&lt;", "&amp;"); where the
+// plain conversion (every entry rescanning the document, nothing escaped)
+// keeps all that too, the result is byte for byte the plain one. Text and
+// names are checked against the tests' own writing, and no zero byte is
 // ever inserted. And the rule, read by the tests' own RTF and HTML readers
 // (reader_view.h): whatever the values hold, what a reader shows outside the
-// filled bookmarks is what it showed before, and no bookmark is lost. And the
+// filled bookmarks is what it showed before, no bookmark is lost, and each
+// filled bookmark shows exactly its lines. And the
 // round trip (tests/conversion/round_trip_property.h): the result, checked
 // as a new-form template against the description, holds every section whose
 // bookmark the document had, line by line, and the general properties text.
@@ -38,11 +39,12 @@
 #include "description/description_analysis.h"
 #include "document/conversion_properties.h"
 #include "document/document_conversion.h"
+#include "document/document_facts.h"
+#include "document/hostile_values.h"
 #include "document/narrow_text.h"
 #include "document/reader_view.h"
 #include "document/reference_conversion.h"
 #include "fuzz_support.h"
-#include "hostile_values.h"
 
 namespace {
 
@@ -93,11 +95,11 @@ std::size_t ZeroBytes(std::string_view bytes) {
     return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
 }
 
-// Text and names as the tests' own conversion writes them.
+// Text as the tests' own writing writes it, and names as their bytes.
 void CheckNarrowText(const Case& c) {
     const auto check = [&](std::u16string_view text) {
         const std::string written = rendalix::document::ToNarrowText(text, c.kind);
-        if (written != rendalix::document::reference::NarrowText(text, c.kind)) {
+        if (written != rendalix::document::properties::WrittenText(text, c.kind)) {
             Fail("the text " + Printable(text) + " was written as " + Printable(written));
         }
     };
@@ -128,8 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Case c = CaseFrom(rendalix::fuzz::AsBytes(data, size));
     CheckNarrowText(c);
 
+    document::DocumentFacts facts;
     const std::string result =
-        document::ConvertDocumentText(c.document, c.kind, c.sections.Map(), c.generalProperties);
+        document::ConvertDocument(c.document, c.kind, c.sections.Map(), c.generalProperties, &facts)
+            .Joined();
     Check(ZeroBytes(result) <= ZeroBytes(c.document),
           "the result holds a zero byte that the document did not have");
     for (const std::string& violation : document::properties::Violations(
@@ -150,9 +154,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  c.document, c.kind, c.sections.Map(), result)) {
             Fail(change + "; result: " + Printable(std::string_view(result).substr(0, 600)));
         }
+        for (const std::string& wrong : document::reader::FilledBookmarksShowingOtherText(
+                 c.document, c.kind, c.sections.Map(), facts.filled, result)) {
+            Fail(wrong + "; result: " + Printable(std::string_view(result).substr(0, 600)));
+        }
     }
     if (c.kind == DocumentKind::Other) {
-        Check(result == document::reference::NarrowText(c.generalProperties, c.kind) + c.document,
+        Check(result == document::properties::WrittenText(c.generalProperties, c.kind) + c.document,
               "a document of another kind did not get the bare text before its first byte");
         return 0;
     }

@@ -7,8 +7,6 @@
 #include "description/description_file.h"
 #include "document/document_conversion.h"
 #include "document/html_anchor_scanner.h"
-#include "document/html_page_encoding.h"
-#include "document/inserted_text.h"
 #include "document/new_form_reading.h"
 #include "platform/file_contents.h"
 #include "platform/file_system.h"
@@ -99,8 +97,47 @@ void AddFinding(DocumentCheck& check, FindingKind kind, std::u16string subject,
     check.findings.push_back(Finding{kind, std::move(subject), std::move(text)});
 }
 
-// "[key=value;...;StaticFiles=a,b;Pictures=P,Q,]": every item before a ";"
-// is key=value; after the last ";" stands nothing or the Pictures= list.
+// The items of "[key=value;...;StaticFiles=a,b;Pictures=P,Q,]" as the text
+// splits at ";"; after the last ";" stands nothing or the Pictures= list. A
+// piece without a key ("=" after its first character) continues the value
+// before it: a ";" in a value.
+bool SplitGeneralItems(std::u16string_view whole, std::vector<std::u16string>& items,
+                       std::u16string& whyNot) {
+    const std::vector<std::u16string> pieces = SplitAt(whole.substr(1, whole.size() - 2), u';');
+    items.clear();
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const std::u16string& piece = pieces[i];
+        const bool last = i + 1 == pieces.size();
+        if (last && piece.empty()) break;
+        const std::size_t equals = piece.find(u'=');
+        const bool hasKey = equals != std::u16string::npos && equals > 0;
+        if (!hasKey && !items.empty()) {
+            items.back().append(u";").append(piece);
+        } else if (!hasKey) {
+            whyNot = Quoted(piece) + u" is not key=value";
+            return false;
+        } else if (last && !piece.starts_with(std::u16string(kPicturesKey) + u"=")) {
+            whyNot = Quoted(piece) + u" after the last \";\" is not a Pictures= list";
+            return false;
+        } else {
+            items.push_back(piece);
+        }
+    }
+    return true;
+}
+
+void AddItems(GeneralProperties& properties, std::vector<std::u16string> items) {
+    for (std::u16string& item : items) {
+        const std::size_t equals = item.find(u'=');
+        std::u16string key = item.substr(0, equals);
+        std::u16string value = equals == std::u16string::npos ? u"" : item.substr(equals + 1);
+        if (key == kStaticFilesKey) properties.staticFiles = ListItems(value, false);
+        if (key == kPicturesKey) properties.pictures = ListItems(value, true);
+        properties.items.emplace_back(std::move(key), std::move(value));
+    }
+    properties.parses = true;
+}
+
 GeneralProperties ParseGeneralProperties(std::u16string text, std::u16string& whyNot) {
     GeneralProperties properties;
     properties.text = std::move(text);
@@ -109,33 +146,49 @@ GeneralProperties ParseGeneralProperties(std::u16string text, std::u16string& wh
         whyNot = Quoted(whole) + u" is not in the form [key=value;...]";
         return properties;
     }
-    std::vector<std::u16string> items = SplitAt(whole.substr(1, whole.size() - 2), u';');
-    const std::u16string tail = std::move(items.back());
-    items.pop_back();
-    const bool picturesAtEnd = tail.starts_with(std::u16string(kPicturesKey) + u"=");
-    if (!tail.empty() && !picturesAtEnd) {
-        whyNot = Quoted(tail) + u" after the last \";\" is not a Pictures= list";
-        return properties;
-    }
-    if (picturesAtEnd) items.push_back(tail);
-    for (const std::u16string& item : items) {
-        const std::size_t equals = item.find(u'=');
-        if (equals == std::u16string::npos || equals == 0) {
-            whyNot = Quoted(item) + u" is not key=value";
-            properties.items.clear();
-            return properties;
-        }
-        std::u16string key = item.substr(0, equals);
-        std::u16string value = item.substr(equals + 1);
-        if (key == kStaticFilesKey) properties.staticFiles = ListItems(value, false);
-        if (key == kPicturesKey) properties.pictures = ListItems(value, true);
-        properties.items.emplace_back(std::move(key), std::move(value));
-    }
-    properties.parses = true;
+    std::vector<std::u16string> items;
+    if (SplitGeneralItems(whole, items, whyNot)) AddItems(properties, std::move(items));
     return properties;
 }
 
-void CheckGeneralProperties(DocumentCheck& check, std::string_view document, bool utf8Page) {
+// The text read as the description writes it: its lines, its static files,
+// and the Pictures= list after them. The text is the description's own, read
+// back: a character per code unit of the description's.
+GeneralProperties DescribedItems(std::u16string text, const DescribedGeneralProperties& described) {
+    GeneralProperties properties;
+    properties.text = std::move(text);
+    const std::u16string_view whole = properties.text;
+    std::vector<std::u16string> items;
+    std::size_t at = 1;
+    for (const std::u16string_view line : described.lines) {
+        items.emplace_back(whole.substr(at, line.size()));
+        at += line.size() + 1;
+    }
+    if (!described.staticFiles.empty()) {
+        const std::size_t start = at;
+        at += kStaticFilesKey.size() + 1;
+        for (const std::u16string_view file : described.staticFiles) at += file.size() + 1;
+        items.emplace_back(whole.substr(start, at - 1 - start));
+    }
+    if (at + 1 < whole.size()) items.emplace_back(whole.substr(at, whole.size() - 1 - at));
+    AddItems(properties, std::move(items));
+    // The static files as the description lists them, commas and all.
+    if (!described.staticFiles.empty()) {
+        properties.staticFiles.clear();
+        std::size_t from = at;
+        for (auto file = described.staticFiles.rbegin(); file != described.staticFiles.rend();
+             ++file) {
+            from -= file->size() + 1;
+            properties.staticFiles.insert(properties.staticFiles.begin(),
+                                          std::u16string(whole.substr(from, file->size())));
+        }
+    }
+    return properties;
+}
+
+void CheckGeneralProperties(DocumentCheck& check, std::string_view document,
+                            const document::DocumentReading& reading,
+                            const DescribedGeneralProperties* described) {
     const auto content =
         document::FindLastBookmarkContent(document, *check.kind, kGeneralPropertiesName);
     if (!content) {
@@ -143,9 +196,15 @@ void CheckGeneralProperties(DocumentCheck& check, std::string_view document, boo
                    u"no GENERAL_PROPERTIES bookmark");
         return;
     }
+    std::u16string text = reading.Text(*content);
+    if (described != nullptr && described->text != nullptr &&
+        text == reading.Text(document::NarrowGeneralProperties(*described->text, reading.Form()),
+                             static_cast<std::size_t>(content->data() - document.data()))) {
+        check.generalProperties = DescribedItems(std::move(text), *described);
+        return;
+    }
     std::u16string whyNot;
-    check.generalProperties = ParseGeneralProperties(
-        document::DecodedBookmarkContent(*content, *check.kind, utf8Page), whyNot);
+    check.generalProperties = ParseGeneralProperties(std::move(text), whyNot);
     if (!check.generalProperties->parses) {
         AddFinding(check, FindingKind::GeneralPropertiesUnparsed, u"GENERAL_PROPERTIES",
                    u"GENERAL_PROPERTIES doesn't parse: " + whyNot);
@@ -164,13 +223,14 @@ std::vector<std::string> CheckedNames(std::string_view document, DocumentKind ki
     return names;
 }
 
-void CheckBookmarks(DocumentCheck& check, std::string_view document, bool utf8Page) {
+void CheckBookmarks(DocumentCheck& check, std::string_view document,
+                    const document::DocumentReading& reading) {
     const std::vector<std::string> names = CheckedNames(document, *check.kind);
     const auto contents = document::FindBookmarkContents(document, *check.kind, names);
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (!contents[i]) continue;
         std::u16string name = FromBytes(names[i]);
-        std::u16string text = document::DecodedBookmarkContent(*contents[i], *check.kind, utf8Page);
+        std::u16string text = reading.Text(*contents[i]);
         if (!IsBracketed(text)) {
             check.otherBookmarks.push_back(OtherBookmark{std::move(name), std::move(text)});
             continue;
@@ -211,37 +271,23 @@ void CheckPictures(DocumentCheck& check) {
     }
 }
 
-// The bytes of a section's lines as the conversion writes them, read back.
-std::u16string WrittenAndReadBack(const std::vector<std::u16string_view>& lines, DocumentKind kind,
-                                  bool utf8Page) {
-    return document::DecodedBookmarkContent(document::BookmarkContent(lines, kind, utf8Page), kind,
-                                            utf8Page);
-}
-
-std::u16string ReadBackText(std::u16string_view text, DocumentKind kind, bool utf8Page) {
-    return document::DecodedBookmarkContent(
-        document::EscapedForDocument(document::ToNarrowText(text, kind), kind, utf8Page), kind,
-        utf8Page);
-}
-
-std::u16string ReadBackText(const description::GeneralPropertiesText& text, DocumentKind kind,
-                            bool utf8Page) {
-    return document::DecodedBookmarkContent(
-        document::EscapedForDocument(document::NarrowGeneralProperties(text, kind), kind, utf8Page),
-        kind, utf8Page);
+// Text as the conversion writes it at `offset`, read back.
+std::u16string ReadBackText(std::u16string_view text, const document::DocumentReading& reading,
+                            std::size_t offset) {
+    return reading.Text(document::ToNarrowText(text, reading.Form()), offset);
 }
 
 // Why a section's content is not what its lines give: the first line that
 // is not there, or the whole content.
 std::u16string WhyNotArrived(std::u16string_view section, std::u16string_view bookmark,
                              std::u16string_view found,
-                             const std::vector<std::u16string_view>& lines, DocumentKind kind,
-                             bool utf8Page) {
+                             const std::vector<std::u16string_view>& lines,
+                             const document::DocumentReading& reading, std::size_t offset) {
     const std::u16string prefix = u"section [" + std::u16string(section) + u"]: ";
     if (IsBracketed(found)) {
         std::size_t at = 1;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            const std::u16string piece = ReadBackText(lines[i], kind, utf8Page) + u";";
+            const std::u16string piece = ReadBackText(lines[i], reading, offset) + u";";
             if (found.substr(at, piece.size()) != piece) {
                 return prefix + u"line " + Number(i + 1) + u" " + Quoted(lines[i]) +
                        u" is not in bookmark " + std::u16string(bookmark);
@@ -254,7 +300,8 @@ std::u16string WhyNotArrived(std::u16string_view section, std::u16string_view bo
 }
 
 void CheckSections(DocumentCheck& check, std::string_view document,
-                   const description::BookmarkSectionMap& map, bool utf8Page) {
+                   const description::BookmarkSectionMap& map,
+                   const document::DocumentReading& reading) {
     const DocumentKind kind = *check.kind;
     std::vector<std::string> names;
     std::vector<const description::BookmarkSectionMap::value_type*> entries;
@@ -286,13 +333,15 @@ void CheckSections(DocumentCheck& check, std::string_view document,
             continue;
         }
         if (lastEntryAt[contents[i]->data()] != i) continue;
-        const std::u16string found = document::DecodedBookmarkContent(*contents[i], kind, utf8Page);
-        if (found == WrittenAndReadBack(lines, kind, utf8Page)) continue;
+        const std::u16string found = reading.Text(*contents[i]);
+        const auto offset = static_cast<std::size_t>(contents[i]->data() - document.data());
+        if (found == reading.Text(document::BookmarkContent(lines, reading.Form()), offset))
+            continue;
         const std::u16string bookmark = kind == DocumentKind::Html
                                             ? FromBytes(document::AnchorTagName(names[i]))
                                             : FromBytes(names[i]);
         AddFinding(check, FindingKind::SectionNotArrived, std::u16string(section),
-                   WhyNotArrived(section, bookmark, found, lines, kind, utf8Page));
+                   WhyNotArrived(section, bookmark, found, lines, reading, offset));
     }
     for (const auto* entry : unnamed) noBookmark(entry->first);
 }
@@ -337,13 +386,14 @@ std::optional<DocumentKind> NewFormKindOf(std::u16string_view path) {
     return std::nullopt;
 }
 
-DocumentCheck CheckNewFormText(std::string_view document, DocumentKind kind, std::u16string path) {
+DocumentCheck CheckNewFormText(std::string_view document, DocumentKind kind, std::u16string path,
+                               const DescribedGeneralProperties* described) {
     DocumentCheck check;
     check.path = std::move(path);
     check.kind = kind;
-    const bool utf8Page = kind == DocumentKind::Html && document::DeclaresUtf8(document);
-    CheckGeneralProperties(check, document, utf8Page);
-    CheckBookmarks(check, document, utf8Page);
+    const document::DocumentReading reading(document, kind);
+    CheckGeneralProperties(check, document, reading, described);
+    CheckBookmarks(check, document, reading);
     CheckPictures(check);
     return check;
 }
@@ -352,10 +402,15 @@ void CheckAgainstDescription(DocumentCheck& check, std::string_view document,
                              const description::BookmarkSectionMap& map,
                              const description::GeneralPropertiesText& generalProperties) {
     if (!check.kind) return;
-    const bool utf8Page = *check.kind == DocumentKind::Html && document::DeclaresUtf8(document);
-    CheckSections(check, document, map, utf8Page);
+    const document::DocumentReading reading(document, *check.kind);
+    CheckSections(check, document, map, reading);
     if (!check.generalProperties) return;
-    const std::u16string expected = ReadBackText(generalProperties, *check.kind, utf8Page);
+    const auto content =
+        document::FindLastBookmarkContent(document, *check.kind, kGeneralPropertiesName);
+    const std::size_t offset =
+        content ? static_cast<std::size_t>(content->data() - document.data()) : 0;
+    const std::u16string expected =
+        reading.Text(document::NarrowGeneralProperties(generalProperties, reading.Form()), offset);
     if (check.generalProperties->text != expected) {
         AddFinding(check, FindingKind::GeneralPropertiesDiffer, u"GENERAL_PROPERTIES",
                    u"GENERAL_PROPERTIES holds " + Quoted(check.generalProperties->text) +
@@ -389,10 +444,7 @@ void CheckStaticFiles(platform::FileContext& files, DocumentCheck& check) {
     const std::u16string folder = FolderOf(check.path);
     for (const std::u16string& name : check.generalProperties->staticFiles) {
         if (name.empty()) continue;
-        platform::FileContents contents;
-        if (files.ReadRegularFile(folder + name, contents) != platform::ReadStatus::NotOpened) {
-            continue;
-        }
+        if (files.IsRegularFile(folder + name)) continue;
         AddFinding(check, FindingKind::MissingStaticFile, name,
                    u"static file " + name + u" is missing beside the document");
     }
@@ -402,7 +454,7 @@ void CheckStaticFiles(platform::FileContext& files, DocumentCheck& check) {
 // document's bytes are at hand.
 template <typename AndThen>
 DocumentCheck ReadAndCheck(platform::FileContext& files, const std::u16string& path,
-                           AndThen andThen) {
+                           const DescribedGeneralProperties* described, AndThen andThen) {
     const std::optional<DocumentKind> kind = NewFormKindOf(path);
     if (!kind) {
         DocumentCheck check;
@@ -420,7 +472,7 @@ DocumentCheck ReadAndCheck(platform::FileContext& files, const std::u16string& p
         AddFinding(check, FindingKind::Unreadable, {}, UnreadableText(status));
         return check;
     }
-    DocumentCheck check = CheckNewFormText(contents.view(), *kind, path);
+    DocumentCheck check = CheckNewFormText(contents.view(), *kind, path, described);
     andThen(check, contents.view());
     if (contents.ChangedSinceRead()) {
         DocumentCheck changed;
@@ -436,7 +488,7 @@ DocumentCheck ReadAndCheck(platform::FileContext& files, const std::u16string& p
 }  // namespace
 
 DocumentCheck CheckNewFormDocument(platform::FileContext& files, const std::u16string& path) {
-    return ReadAndCheck(files, path, [](DocumentCheck&, std::string_view) {});
+    return ReadAndCheck(files, path, nullptr, [](DocumentCheck&, std::string_view) {});
 }
 
 DocumentCheck CheckNewFormDocumentAgainst(platform::FileContext& files, const std::u16string& path,
@@ -454,9 +506,15 @@ DocumentCheck CheckNewFormDocumentAgainst(platform::FileContext& files, const st
     description::BookmarkSectionMap map;
     description::GeneralPropertiesText generalProperties;
     description::AnalyseDescriptionAndBookmarks(map, description, generalProperties);
-    return ReadAndCheck(files, path, [&](DocumentCheck& check, std::string_view document) {
-        CheckAgainstDescription(check, document, map, generalProperties);
-    });
+    DescribedGeneralProperties described{&generalProperties,
+                                         description.SectionLineViews(u"General"),
+                                         description.SectionLineViews(u"StaticFiles")};
+    const std::vector<std::u16string_view> fileNames = description.SectionLineViews(u"FileNames");
+    described.lines.insert(described.lines.end(), fileNames.begin(), fileNames.end());
+    return ReadAndCheck(files, path, &described,
+                        [&](DocumentCheck& check, std::string_view document) {
+                            CheckAgainstDescription(check, document, map, generalProperties);
+                        });
 }
 
 std::vector<std::u16string> ListNewFormDocuments(std::u16string_view folder, bool* listed) {

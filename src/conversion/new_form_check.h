@@ -77,9 +77,20 @@ struct DocumentCheck {
 // RTF for ".rtf", HTML for ".htm" and ".html" (any letter case), else nothing.
 std::optional<document::DocumentKind> NewFormKindOf(std::u16string_view path);
 
+// The general properties text as a description writes it, item by item:
+// with it, a value that holds ";" is read as the description wrote it.
+struct DescribedGeneralProperties {
+    const description::GeneralPropertiesText* text = nullptr;
+    std::vector<std::u16string_view> lines;        // of [General], then of [FileNames]
+    std::vector<std::u16string_view> staticFiles;  // of [StaticFiles]
+};
+
 // Checks the bytes of a new-form document; static files are not looked at.
+// Without `described`, an item of GENERAL_PROPERTIES without "=" continues
+// the value before it (a ";" in a value).
 DocumentCheck CheckNewFormText(std::string_view document, document::DocumentKind kind,
-                               std::u16string path = {});
+                               std::u16string path = {},
+                               const DescribedGeneralProperties* described = nullptr);
 
 // Adds the findings of comparing the document with the description it was
 // converted from: every section's lines in its bookmark, as the conversion
@@ -91,7 +102,8 @@ void CheckAgainstDescription(DocumentCheck& check, std::string_view document,
                              const description::GeneralPropertiesText& generalProperties);
 
 // Reads the document (regular files only) and checks it, and that the static
-// files its GENERAL_PROPERTIES names stand beside it.
+// files its GENERAL_PROPERTIES names stand beside it (asked of the file
+// system: they are not read).
 DocumentCheck CheckNewFormDocument(platform::FileContext& files, const std::u16string& path);
 // The same, and against the description file at `descriptionPath`.
 DocumentCheck CheckNewFormDocumentAgainst(platform::FileContext& files, const std::u16string& path,

@@ -92,7 +92,7 @@ std::vector<BookmarkToFill> FoundRtfBookmarks(std::string_view document, const W
         const WantedEntry& entry = wanted.entries[e];
         const std::optional<FoundBookmark> at = index.Find(entry.name);
         if (!at) continue;
-        AddFound(found, byStart, *at, BookmarkContent(*entry.lines, DocumentKind::Rtf), e);
+        AddFound(found, byStart, *at, BookmarkContent(*entry.lines, filled.form), e);
         if (notes != nullptr) notes->located[e] = true;
     }
     return found;
@@ -112,8 +112,7 @@ std::vector<BookmarkToFill> FoundHtmlAnchors(std::string_view document, const Wa
         const WantedEntry& entry = wanted.entries[e];
         const std::optional<FoundBookmark> at = index.Find(entry.name, taken);
         if (!at) continue;
-        AddFound(found, byStart, *at,
-                 BookmarkContent(*entry.lines, DocumentKind::Html, page.utf8Page), e);
+        AddFound(found, byStart, *at, BookmarkContent(*entry.lines, page.form), e);
         if (notes != nullptr) notes->located[e] = true;
         if (at->contentEnd > at->contentStart) taken.emplace(at->contentStart, at->contentEnd);
     }
@@ -131,7 +130,7 @@ bool MayBeEscaped(std::string_view content, const std::vector<std::u16string_vie
 
 // What the entries did: filled, or why not, and the escapes in what they
 // inserted. `found` are the bookmarks that are filled.
-void NoteEntries(DocumentKind kind, const Wanted& wanted, const std::vector<bool>& located,
+void NoteEntries(const TextForm& form, const Wanted& wanted, const std::vector<bool>& located,
                  const std::vector<BookmarkToFill>& found, const std::vector<bool>& notGroups,
                  DocumentFacts& facts) {
     std::vector<const BookmarkToFill*> filledBy(wanted.entries.size(), nullptr);
@@ -141,7 +140,9 @@ void NoteEntries(DocumentKind kind, const Wanted& wanted, const std::vector<bool
         if (const BookmarkToFill* b = filledBy[e]) {
             facts.filled.push_back(*entry.key);
             if (!MayBeEscaped(b->content, *entry.lines)) continue;
-            std::string inserted = NarrowBookmarkContent(*entry.lines, kind);
+            TextForm unescaped = form;
+            unescaped.markupEscaped = false;
+            std::string inserted = BookmarkContent(*entry.lines, unescaped);
             if (inserted != b->content) {
                 facts.escapes.push_back(EscapedText{*entry.key, std::move(inserted), b->content});
             }
@@ -207,17 +208,18 @@ void NoteOtherKind(const description::BookmarkSectionMap& map, DocumentFacts& fa
 FilledBookmarks FillBookmarkContents(std::string_view document, DocumentKind kind,
                                      const description::BookmarkSectionMap& map,
                                      DocumentFacts* facts) {
-    FilledBookmarks filled{EditedText::Borrowing(document), false, std::nullopt, {}, false, {}};
+    FilledBookmarks filled{EditedText::Borrowing(document), false, std::nullopt, {}, kind, {}};
     if (kind == DocumentKind::Other) {
         if (facts != nullptr) NoteOtherKind(map, *facts);
         return filled;
     }
     if (kind == DocumentKind::Html) {
-        filled.utf8Page = DeclaresUtf8(document);
+        filled.form.utf8Page = DeclaresUtf8(document);
         filled.markupFree = HtmlMarkupFreeRanges(document);
     } else {
         // The general properties block needs them when no bookmark does.
         filled.rtfBraces.emplace(document);
+        filled.form.unicodeInOwnGroup = SetsOtherUnicodeSkip(document);
     }
     std::optional<Wanted> wanted = WantedNames(kind, map);
     if (wanted->names.empty()) {
@@ -225,7 +227,7 @@ FilledBookmarks FillBookmarkContents(std::string_view document, DocumentKind kin
         IndexWithoutNames(document, kind, filled, facts != nullptr ? &places : nullptr);
         if (facts != nullptr) {
             NoteUndescribed(document, kind, filled, places, *facts);
-            NoteEntries(kind, *wanted, {}, {}, {}, *facts);
+            NoteEntries(filled.form, *wanted, {}, {}, {}, *facts);
         }
         return filled;
     }
@@ -251,13 +253,14 @@ FilledBookmarks FillBookmarkContents(std::string_view document, DocumentKind kin
                 if (!real) notGroups[b.entry] = true;
                 return !real;
             });
-            NoteEntries(kind, *wanted, notes->located, found, notGroups, *facts);
+            NoteEntries(filled.form, *wanted, notes->located, found, notGroups, *facts);
         }
         edits = FillRtfBookmarks(document, *filled.rtfBraces, std::move(found), moving);
     } else {
         std::vector<BookmarkToFill> found = FoundHtmlAnchors(document, *wanted, filled, noting);
         DropWithoutReport(wanted, facts);
-        if (facts != nullptr) NoteEntries(kind, *wanted, notes->located, found, notGroups, *facts);
+        if (facts != nullptr)
+            NoteEntries(filled.form, *wanted, notes->located, found, notGroups, *facts);
         HtmlFilling html = FillHtmlAnchors(document, std::move(found), filled.markupFree, moving);
         edits = std::move(html.edits);
         filled.endsInOpenAnchor = html.endsInOpenAnchor;

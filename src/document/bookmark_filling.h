@@ -26,8 +26,10 @@ struct FilledBookmarks {
     // and the groups that start as bookmark groups but hold a name.
     std::optional<RtfBraces> rtfBraces;
     std::vector<BookmarkLikeGroup> rtfNameHolding;
-    // HTML: whether the page is UTF-8, and where readers see no markup in it.
-    bool utf8Page = false;
+    // How text is written into the document (HTML: whether the page is
+    // UTF-8; RTF: whether it sets another "\ucN" than 1).
+    TextForm form{DocumentKind::Other};
+    // HTML: where readers see no markup in the page.
     std::vector<HtmlTextRange> markupFree;
 };
 

@@ -5,7 +5,6 @@
 #include "document/bookmark_filling.h"
 #include "document/general_properties_block.h"
 #include "document/html_anchor_scanner.h"
-#include "document/inserted_text.h"
 
 namespace rendalix::document {
 
@@ -33,26 +32,20 @@ std::string ConvertedDocument::Joined() const {
     return JoinPieces(Pieces());
 }
 
-std::string NarrowBookmarkContent(const std::vector<std::u16string_view>& lines,
-                                  DocumentKind kind) {
-    // "[", ";" and "]" are one byte each in every kind, so each line is
-    // converted on its own, straight into the result.
+std::string BookmarkContent(const std::vector<std::u16string_view>& lines, const TextForm& form) {
+    // "[", ";" and "]" are one byte each in every form, so each line is
+    // written on its own, straight into the result.
     std::size_t units = 2;
     for (const std::u16string_view line : lines) units += line.size() + 1;
     std::string content;
     content.reserve(units);
     content += '[';
     for (const std::u16string_view line : lines) {
-        AppendNarrowText(content, line, kind);
+        AppendNarrowText(content, line, form);
         content += ';';
     }
     content += ']';
     return content;
-}
-
-std::string BookmarkContent(const std::vector<std::u16string_view>& lines, DocumentKind kind,
-                            bool utf8Page) {
-    return EscapedForDocument(NarrowBookmarkContent(lines, kind), kind, utf8Page);
 }
 
 void FillBookmarks(std::string& document, DocumentKind kind,
@@ -61,10 +54,10 @@ void FillBookmarks(std::string& document, DocumentKind kind,
 }
 
 std::string NarrowGeneralProperties(const description::GeneralPropertiesText& text,
-                                    DocumentKind kind) {
+                                    const TextForm& form) {
     std::string narrow;
     narrow.reserve(text.Size());
-    for (const std::u16string_view piece : text.Pieces()) AppendNarrowText(narrow, piece, kind);
+    for (const std::u16string_view piece : text.Pieces()) AppendNarrowText(narrow, piece, form);
     return narrow;
 }
 
@@ -74,17 +67,18 @@ ConvertedDocument ConvertDocument(std::string_view document, DocumentKind kind,
                                   DocumentFacts* facts) {
     FilledBookmarks filled = FillBookmarkContents(document, kind, map, facts);
     const BlockPosition block = GeneralPropertiesPosition(filled, kind);
-    std::string narrow = NarrowGeneralProperties(generalProperties, kind);
-    const std::size_t narrowSize = narrow.size();
-    std::string escaped = EscapedForDocument(std::move(narrow), kind, filled.utf8Page);
-    // Escaping only ever writes more bytes: the same size is the same text.
-    if (facts != nullptr && escaped.size() != narrowSize) {
-        facts->escapes.push_back(EscapedText{
-            u"GENERAL_PROPERTIES", NarrowGeneralProperties(generalProperties, kind), escaped});
+    std::string text = NarrowGeneralProperties(generalProperties, filled.form);
+    if (facts != nullptr) {
+        TextForm unescaped = filled.form;
+        unescaped.markupEscaped = false;
+        std::string inserted = NarrowGeneralProperties(generalProperties, unescaped);
+        if (inserted != text) {
+            facts->escapes.push_back(EscapedText{u"GENERAL_PROPERTIES", std::move(inserted), text});
+        }
     }
     return ConvertedDocument(std::move(filled.text), block.offset,
                              block.closesOpenAnchor ? kHtmlAnchorClosing : std::string_view(),
-                             GeneralPropertiesMarkers(kind), std::move(escaped));
+                             GeneralPropertiesMarkers(kind), std::move(text));
 }
 
 ConvertedDocument ConvertDocument(std::string_view document, DocumentKind kind,

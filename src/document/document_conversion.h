@@ -71,17 +71,12 @@ std::string ConvertDocumentText(std::string document, DocumentKind kind,
 // The pieces of ConvertDocumentText, usable on their own.
 
 // The new content of a bookmark: "[" + every line followed by ";" + "]", as
-// document bytes of the kind, with the bytes that would change the
-// document's structure escaped (see inserted_text.h).
-// On a UTF-8 page characters U+0080 to U+00FF become character references.
-std::string BookmarkContent(const std::vector<std::u16string_view>& lines, DocumentKind kind,
-                            bool utf8Page = false);
-// The general properties text as document bytes of the kind, before
-// escaping, made straight from its pieces.
+// document text of the form (see narrow_text.h).
+std::string BookmarkContent(const std::vector<std::u16string_view>& lines, const TextForm& form);
+// The general properties text as document text of the form, made straight
+// from its pieces.
 std::string NarrowGeneralProperties(const description::GeneralPropertiesText& text,
-                                    DocumentKind kind);
-// The same before escaping.
-std::string NarrowBookmarkContent(const std::vector<std::u16string_view>& lines, DocumentKind kind);
+                                    const TextForm& form);
 
 // Replaces the content of every bookmark or anchor that the map names, each
 // found in the document as given, keeping the document's structure (see

@@ -7,6 +7,16 @@ namespace rendalix::document {
 
 namespace {
 
+// Elements whose content readers take as text up to their end tag (or, for
+// plaintext, to the end of the page): raw text, escapable raw text, and
+// those that browsers treat so.
+bool IsHtmlTextOnlyElement(std::string_view lowerName) {
+    static constexpr std::array<std::string_view, 10> kTextOnly = {
+        "iframe", "noembed", "noframes", "noscript", "plaintext",
+        "script", "style",   "textarea", "title",    "xmp"};
+    return std::find(kTextOnly.begin(), kTextOnly.end(), lowerName) != kTextOnly.end();
+}
+
 char AsciiLower(char byte) {
     return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
 }
@@ -160,20 +170,6 @@ std::size_t HtmlTagEnd(std::string_view text, std::size_t offset) {
             while (p < size && !IsHtmlSpace(text[p]) && text[p] != '>') ++p;
         }
     }
-}
-
-bool IsHtmlTextOnlyElement(std::string_view lowerName) {
-    static constexpr std::array<std::string_view, 10> kTextOnly = {
-        "iframe", "noembed", "noframes", "noscript", "plaintext",
-        "script", "style",   "textarea", "title",    "xmp"};
-    return std::find(kTextOnly.begin(), kTextOnly.end(), lowerName) != kTextOnly.end();
-}
-
-bool IsHtmlVoidElement(std::string_view lowerName) {
-    static constexpr std::array<std::string_view, 18> kVoid = {
-        "area",  "base", "basefont", "bgsound", "br",   "col",  "embed", "frame",  "hr",
-        "image", "img",  "input",    "keygen",  "link", "meta", "param", "source", "track"};
-    return lowerName == "wbr" || std::find(kVoid.begin(), kVoid.end(), lowerName) != kVoid.end();
 }
 
 std::size_t HtmlCommentEnd(std::string_view text, std::size_t offset) {

@@ -20,13 +20,6 @@ std::string HtmlTagNameAt(std::string_view text, std::size_t offset, std::size_t
 // `offset` (a ">" inside a quoted attribute value doesn't), or npos.
 std::size_t HtmlTagEnd(std::string_view text, std::size_t offset);
 
-// Elements whose content readers take as text up to their end tag (or, for
-// plaintext, to the end of the page): raw text, escapable raw text, and
-// those that browsers treat so.
-bool IsHtmlTextOnlyElement(std::string_view lowerName);
-// Elements that have no content and no end tag.
-bool IsHtmlVoidElement(std::string_view lowerName);
-
 // Where a comment starting at `offset` ("<!--") ends, or the text's size.
 std::size_t HtmlCommentEnd(std::string_view text, std::size_t offset);
 

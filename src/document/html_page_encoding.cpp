@@ -77,21 +77,4 @@ bool DeclaresUtf8(std::string_view page) {
     return false;
 }
 
-std::string WithHighBytesAsReferences(std::string text) {
-    const auto high = [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; };
-    if (std::none_of(text.begin(), text.end(), high)) return text;
-    std::string out;
-    out.reserve(text.size() + 8);
-    for (char byte : text) {
-        if (!high(byte)) {
-            out += byte;
-            continue;
-        }
-        out += "&#";
-        out += std::to_string(static_cast<unsigned char>(byte));
-        out += ';';
-    }
-    return out;
-}
-
 }  // namespace rendalix::document

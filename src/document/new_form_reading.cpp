@@ -11,9 +11,12 @@
 #include "document/html_anchor_index.h"
 #include "document/html_anchor_scanner.h"
 #include "document/html_markup.h"
+#include "document/html_page_encoding.h"
+#include "document/html_text.h"
 #include "document/rtf_bookmark_filling.h"
 #include "document/rtf_bookmark_index.h"
 #include "document/rtf_bookmark_scanner.h"
+#include "document/rtf_text.h"
 #include "document/rtf_tokens.h"
 
 namespace rendalix::document {
@@ -62,15 +65,18 @@ class NameAttributeReader {
     std::size_t greater_ = 0;
 };
 
-// The name attributes of the anchor start tags that readers see as markup,
-// in document order.
-std::vector<NameAttribute> AnchorNameAttributes(std::string_view text,
-                                                const std::vector<HtmlTextRange>& markupFree) {
+// The name attributes of the anchor start tags that readers see as anchors
+// (as markup, and not where an "a" is no anchor), in document order.
+std::vector<NameAttribute> AnchorNameAttributes(std::string_view text) {
+    const std::vector<HtmlTextRange> markupFree = HtmlMarkupFreeRanges(text);
+    const std::vector<HtmlTextRange> noAnchor = HtmlNoAnchorRanges(text, markupFree);
     std::vector<NameAttribute> found;
     NameAttributeReader reader(text, markupFree);
+    std::size_t nextNoAnchor = 0;
     for (std::size_t offset = text.find(kHtmlNameAttribute); offset != std::string_view::npos;
          offset = text.find(kHtmlNameAttribute, offset + 1)) {
-        if (const std::optional<NameAttribute> attribute = reader.At(offset)) {
+        const std::optional<NameAttribute> attribute = reader.At(offset);
+        if (attribute && !InMarkupFreeRange(noAnchor, offset, nextNoAnchor)) {
             found.push_back(*attribute);
         }
     }
@@ -82,10 +88,14 @@ std::vector<std::optional<std::string_view>> RtfContents(std::string_view text,
     std::vector<std::optional<std::string_view>> contents(names.size());
     const RtfBraces braces(text);
     const RtfBookmarkIndex index(text, braces, names);
+    const std::vector<RtfByteRange> skipped = RtfSkippedGroups(text);
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (!RtfBookmarkIndex::CanSearch(names[i])) continue;
-        // Only a bookmark whose groups readers see as groups is one (and filled).
-        if (const auto at = index.Find(i); at && HasRealRtfGroups(braces, *at)) {
+        // Only a bookmark whose groups readers see as groups is one (and
+        // filled), and only where readers show text.
+        if (const auto at = index.Find(i); at && HasRealRtfGroups(braces, *at) &&
+                                           !InRtfRanges(skipped, at->markerStart) &&
+                                           !InRtfRanges(skipped, at->contentEnd)) {
             contents[i] = text.substr(at->contentStart, at->contentEnd - at->contentStart);
         }
     }
@@ -118,8 +128,7 @@ std::vector<std::size_t> AnchorClosings(std::string_view text) {
 std::vector<std::optional<std::string_view>> HtmlContents(std::string_view text,
                                                           const std::vector<std::string>& names) {
     std::unordered_map<std::string_view, const NameAttribute*> firstByName;
-    const std::vector<NameAttribute> attributes =
-        AnchorNameAttributes(text, HtmlMarkupFreeRanges(text));
+    const std::vector<NameAttribute> attributes = AnchorNameAttributes(text);
     for (const NameAttribute& attribute : attributes) {
         firstByName.try_emplace(attribute.value, &attribute);
     }
@@ -140,6 +149,7 @@ std::vector<std::optional<std::string_view>> HtmlContents(std::string_view text,
 // start group before it.
 std::optional<std::string_view> LastRtfContent(std::string_view text, std::string_view name) {
     const RtfBraces braces(text);
+    const std::vector<RtfByteRange> skipped = RtfSkippedGroups(text);
     std::optional<std::size_t> lastEnd;
     std::vector<std::size_t> startEnds;  // just after each start group
     for (std::size_t open = text.find('{'); open != std::string_view::npos;
@@ -147,6 +157,8 @@ std::optional<std::string_view> LastRtfContent(std::string_view text, std::strin
         std::size_t groupEnd = 0;
         if (const auto group = NameHoldingGroupAt(text, braces, open)) {
             open = group->end - 1;
+        } else if (InRtfRanges(skipped, open)) {
+            continue;
         } else if (MatchBookmarkGroup(text, open, kRtfStartKeyword, name, groupEnd)) {
             startEnds.push_back(groupEnd);
         } else if (MatchBookmarkGroup(text, open, kRtfEndKeyword, name, groupEnd)) {
@@ -162,161 +174,12 @@ std::optional<std::string_view> LastRtfContent(std::string_view text, std::strin
 
 std::optional<std::string_view> LastHtmlContent(std::string_view text, std::string_view name) {
     const std::string tagName = AnchorTagName(name);
-    const std::vector<NameAttribute> attributes =
-        AnchorNameAttributes(text, HtmlMarkupFreeRanges(text));
+    const std::vector<NameAttribute> attributes = AnchorNameAttributes(text);
     const auto last = std::find_if(attributes.rbegin(), attributes.rend(),
                                    [&](const NameAttribute& a) { return a.value == tagName; });
     if (last == attributes.rend()) return std::nullopt;
     const std::size_t start = last->end;
     return text.substr(start, ContentEnd(AnchorClosings(text), start, text.size()) - start);
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-char16_t ByteUnit(char byte) {
-    return static_cast<char16_t>(static_cast<unsigned char>(byte));
-}
-
-// "\'hh" at `at`: its byte, or -1 when it is not one.
-int RtfHexByteAt(std::string_view text, std::size_t at) {
-    if (at + 4 > text.size()) return -1;
-    if (text[at] != '\\' || text[at + 1] != '\'') return -1;
-    const int high = HexValue(text[at + 2]);
-    const int low = HexValue(text[at + 3]);
-    return high < 0 || low < 0 ? -1 : high * 16 + low;
-}
-
-// "\uN" at `at` (N a signed 16-bit number): its code unit, and the offset
-// after it, its delimiting space and its one fallback character.
-bool ReadRtfUnicode(std::string_view text, std::size_t at, char16_t& unit, std::size_t& next) {
-    std::size_t p = at + 2;
-    const bool negative = p < text.size() && text[p] == '-';
-    if (negative) ++p;
-    const std::size_t digitsStart = p;
-    long value = 0;
-    while (p < text.size() && text[p] >= '0' && text[p] <= '9' && p - digitsStart < 6) {
-        value = value * 10 + (text[p] - '0');
-        ++p;
-    }
-    if (p == digitsStart) return false;
-    if (negative) value = -value;
-    if (value < -32768 || value > 65535) return false;
-    unit = static_cast<char16_t>(static_cast<std::uint16_t>(value));
-    if (p < text.size() && text[p] == ' ') ++p;
-    // The fallback for readers without Unicode: one character.
-    if (RtfHexByteAt(text, p) >= 0) {
-        p += 4;
-    } else if (p < text.size() && text[p] != '\\' && text[p] != '{' && text[p] != '}') {
-        ++p;
-    }
-    next = p;
-    return true;
-}
-
-std::u16string DecodedRtf(std::string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const char c = text[i];
-        if (c != '\\' || i + 1 == text.size()) {
-            out += ByteUnit(c);
-            ++i;
-            continue;
-        }
-        const char next = text[i + 1];
-        if (next == '\\' || next == '{' || next == '}') {
-            out += ByteUnit(next);
-            i += 2;
-        } else if (const int byte = RtfHexByteAt(text, i); byte >= 0) {
-            out += static_cast<char16_t>(byte);
-            i += 4;
-        } else if (char16_t unit = 0; next == 'u' && ReadRtfUnicode(text, i, unit, i)) {
-            out += unit;
-        } else {
-            out += u'\\';
-            ++i;
-        }
-    }
-    return out;
-}
-
-void AppendCodePoint(std::u16string& out, char32_t point) {
-    if (point < 0x10000) {
-        out += static_cast<char16_t>(point);
-        return;
-    }
-    point -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (point >> 10));
-    out += static_cast<char16_t>(0xDC00 + (point & 0x3FF));
-}
-
-// A character reference or one of the few named entities at `at` ("&"):
-// its code point and the offset after its ";".
-bool ReadHtmlReference(std::string_view text, std::size_t at, char32_t& point, std::size_t& next) {
-    const std::size_t semicolon = text.find(';', at + 1);
-    if (semicolon == std::string_view::npos || semicolon - at > 10) return false;
-    const std::string_view body = text.substr(at + 1, semicolon - at - 1);
-    next = semicolon + 1;
-    static const std::unordered_map<std::string_view, char32_t> kNamed = {
-        {"lt", U'<'}, {"gt", U'>'}, {"amp", U'&'}, {"quot", U'"'}, {"apos", U'\''}, {"nbsp", 0xA0}};
-    if (const auto named = kNamed.find(body); named != kNamed.end()) {
-        point = named->second;
-        return true;
-    }
-    if (body.size() < 2 || body[0] != '#') return false;
-    const bool hex = body[1] == 'x' || body[1] == 'X';
-    const std::string_view digits = body.substr(hex ? 2 : 1);
-    if (digits.empty()) return false;
-    char32_t value = 0;
-    for (char c : digits) {
-        const int d = hex ? HexValue(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
-        if (d < 0) return false;
-        value = value * (hex ? 16 : 10) + static_cast<char32_t>(d);
-    }
-    if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
-    point = value;
-    return true;
-}
-
-// The UTF-8 sequence at `at`: its code point and length, or false.
-bool ReadUtf8(std::string_view text, std::size_t at, char32_t& point, std::size_t& length) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0xC2 || lead > 0xF4) return false;
-    length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (at + length > text.size()) return false;
-    point = lead & (lead < 0xE0 ? 0x1F : lead < 0xF0 ? 0x0F : 0x07);
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(k) & 0xC0) != 0x80) return false;
-        point = (point << 6) | (byte(k) & 0x3F);
-    }
-    const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-    return point >= smallest && point <= 0x10FFFF && !(point >= 0xD800 && point <= 0xDFFF);
-}
-
-std::u16string DecodedHtml(std::string_view text, bool utf8Page) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        char32_t point = 0;
-        std::size_t next = 0;
-        if (text[i] == '&' && ReadHtmlReference(text, i, point, next)) {
-            AppendCodePoint(out, point);
-            i = next;
-        } else if (utf8Page && ReadUtf8(text, i, point, next)) {
-            AppendCodePoint(out, point);
-            i += next;
-        } else {
-            out += ByteUnit(text[i]);
-            ++i;
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -351,13 +214,20 @@ std::vector<std::string_view> HtmlAnchorNames(std::string_view document,
 std::vector<std::string> DocumentBookmarkNames(std::string_view document, DocumentKind kind) {
     std::vector<std::size_t> candidates;
     std::vector<std::string_view> names;
+    // Only where readers see bookmarks.
     if (kind == DocumentKind::Rtf) {
         const RtfBraces braces(document);
         const RtfBookmarkIndex searchedForNone(document, braces, {}, &candidates);
+        const std::vector<RtfByteRange> skipped = RtfSkippedGroups(document);
+        std::erase_if(candidates, [&](std::size_t open) { return InRtfRanges(skipped, open); });
         names = RtfBookmarkNames(document, braces, candidates);
     } else if (kind == DocumentKind::Html) {
         const std::vector<HtmlTextRange> markupFree = HtmlMarkupFreeRanges(document);
         const HtmlAnchorIndex searchedForNone(document, {}, markupFree, &candidates);
+        const std::vector<HtmlTextRange> noAnchor = HtmlNoAnchorRanges(document, markupFree);
+        std::size_t next = 0;
+        std::erase_if(candidates,
+                      [&](std::size_t at) { return InMarkupFreeRange(noAnchor, at, next); });
         names = HtmlAnchorNames(document, markupFree, candidates);
     }
     return {names.begin(), names.end()};
@@ -389,18 +259,39 @@ std::optional<std::string_view> FindLastBookmarkContent(std::string_view documen
     return std::nullopt;
 }
 
-std::u16string DecodedBookmarkContent(std::string_view content, DocumentKind kind, bool utf8Page) {
-    switch (kind) {
-        case DocumentKind::Rtf:
-            return DecodedRtf(content);
+DocumentReading::DocumentReading(std::string_view document, DocumentKind kind)
+    : document_(document), form_(kind) {
+    if (kind == DocumentKind::Html) form_.utf8Page = DeclaresUtf8(document);
+    if (kind == DocumentKind::Rtf) {
+        form_.unicodeInOwnGroup = SetsOtherUnicodeSkip(document);
+        rtf_.windows1252 = ReadsAsWindows1252(document);
+    }
+}
+
+std::u16string DocumentReading::Text(std::string_view bytes, std::size_t offset) const {
+    switch (form_.kind) {
+        case DocumentKind::Rtf: {
+            RtfTextContext context = rtf_;
+            if (form_.unicodeInOwnGroup) {
+                // Where the document sets counts of its own, the one in effect
+                // at the offset is looked up when a "\uN" needs it.
+                context.unicodeSkip = -1;
+                context.unicodeSkipAtStart = [&] { return UnicodeSkipAt(document_, offset); };
+            }
+            return DecodedRtfText(bytes, context);
+        }
         case DocumentKind::Html:
-            return DecodedHtml(content, utf8Page);
+            return DecodedHtmlText(bytes, form_.utf8Page);
         case DocumentKind::Other:
             break;
     }
     std::u16string out;
-    for (char c : content) out += ByteUnit(c);
+    for (char c : bytes) out += static_cast<char16_t>(static_cast<unsigned char>(c));
     return out;
+}
+
+std::u16string DocumentReading::Text(std::string_view content) const {
+    return Text(content, static_cast<std::size_t>(content.data() - document_.data()));
 }
 
 }  // namespace rendalix::document

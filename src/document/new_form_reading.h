@@ -1,7 +1,7 @@
 #pragma once
 // Reading the bookmarks of a new-form template (a converted RTF or HTML
-// document) as the conversion's own scanners see them, and their contents
-// as text, with what the conversion escaped turned back.
+// document) where readers see them, as the conversion's own scanners pair
+// them, and their contents as the text readers show.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "document/html_markup.h"
 #include "document/narrow_text.h"
+#include "document/rtf_text.h"
 #include "document/rtf_tokens.h"
 
 namespace rendalix::document {
@@ -44,14 +45,23 @@ std::vector<std::optional<std::string_view>> FindBookmarkContents(
 std::optional<std::string_view> FindLastBookmarkContent(std::string_view document,
                                                         DocumentKind kind, std::string_view name);
 
-// A bookmark content as text. RTF: "\\", "\{", "\}" become the character
-// they escape, "\'hh" the byte hh and "\uN" (with its one fallback
-// character) the code unit N; every other byte stands for itself (ISO
-// 8859-1), other control words included, as the conversion inserts them
-// raw. HTML: "&#N;", "&#xH;" and the entities lt, gt, amp, quot, apos and
-// nbsp become their character; on a UTF-8 page other bytes are read as
-// UTF-8 (a byte outside a valid sequence stands for itself).
-std::u16string DecodedBookmarkContent(std::string_view content, DocumentKind kind,
-                                      bool utf8Page = false);
+// How a reader reads the text of one document (see rtf_text.h and
+// html_text.h), and how text is written into it.
+class DocumentReading {
+  public:
+    DocumentReading(std::string_view document, DocumentKind kind);
+
+    const TextForm& Form() const { return form_; }
+    // The text a reader shows for bytes that stand in the document at
+    // `offset` (a bookmark content there, or bytes written there).
+    std::u16string Text(std::string_view bytes, std::size_t offset) const;
+    // The same for a content that is a view into the document.
+    std::u16string Text(std::string_view content) const;
+
+  private:
+    std::string_view document_;
+    TextForm form_;
+    RtfTextContext rtf_;
+};
 
 }  // namespace rendalix::document

@@ -56,6 +56,21 @@ RtfToken ControlWord(std::string_view text, std::size_t offset) {
 
 }  // namespace
 
+RtfControlWord RtfControlWordAt(std::string_view text, std::size_t backslash) {
+    RtfControlWord word;
+    std::size_t p = backslash + 1;
+    while (p < text.size() && IsLetter(text[p])) ++p;
+    word.name = text.substr(backslash + 1, p - backslash - 1);
+    if (word.name.empty()) return word;
+    const bool negative = p < text.size() && text[p] == '-';
+    for (std::size_t q = negative ? p + 1 : p; q < text.size() && IsDigit(text[q]); ++q) {
+        word.hasNumber = true;
+        if (word.number < 1'000'000) word.number = word.number * 10 + (text[q] - '0');
+    }
+    if (negative) word.number = -word.number;
+    return word;
+}
+
 RtfToken RtfTokenAt(std::string_view text, std::size_t offset) {
     const char byte = text[offset];
     if (byte == '{') return {RtfTokenKind::Open, offset + 1, offset + 1};

@@ -23,6 +23,15 @@ struct RtfToken {
 // a control word or symbol (with the binary data of "\binN"), or one byte.
 RtfToken RtfTokenAt(std::string_view text, std::size_t offset);
 
+// The letters and number of the control word whose backslash is at
+// `backslash`; an empty name when a letter doesn't follow the backslash.
+struct RtfControlWord {
+    std::string_view name;
+    bool hasNumber = false;
+    long number = 0;  // as far as it fits; only the first digits count beyond
+};
+RtfControlWord RtfControlWordAt(std::string_view text, std::size_t backslash);
+
 // Where the next token that is not plain text may start: the first "{", "}"
 // or "\" at or after `offset`, or the text's length.
 std::size_t NextRtfSpecialByte(std::string_view text, std::size_t offset);

@@ -47,6 +47,9 @@ class FileContext {
 
     // True when something (file, folder, anything) exists at the path.
     bool PathExists(std::u16string_view path);
+    // True when the path leads to a regular file (links followed); the file
+    // is not opened.
+    bool IsRegularFile(std::u16string_view path);
 
     // Reads a whole regular file (large ones are mapped, see FileContents).
     // A folder, FIFO or device reads as NotOpened and never blocks.

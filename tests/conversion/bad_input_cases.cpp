@@ -458,7 +458,7 @@ std::vector<BadInputCase> StaticFileCases() {
              },
          .badResult = kConverted,
          .badResultFiles = {{"BAD.RTF",
-                             ConvertedBadRtf("StaticFiles=../escape.txt,..\\escape.txt,"
+                             ConvertedBadRtf("StaticFiles=../escape.txt,..\\\\escape.txt,"
                                              "sub/../../escape.txt,./../escape.txt,kept.txt;")},
                             {"kept.txt", "kept"}}},
         // The line stays inside by its text, but the result folder's "sub"

@@ -9,6 +9,7 @@
 
 #include "description/description_analysis.h"
 #include "description/description_file.h"
+#include "document/document_conversion.h"
 #include "platform/file_context.h"
 #include "support/temp_folder.h"
 
@@ -81,11 +82,35 @@ INSTANTIATE_TEST_SUITE_P(
                        Rtf("", "ReportType=PolishRTF;"),
                        {"general-properties-unparsed: GENERAL_PROPERTIES doesn't parse: "
                         "\"ReportType=PolishRTF;\" is not in the form [key=value;...]"}},
-        StandaloneCase{"GeneralPropertiesItemWithoutEquals",
+        StandaloneCase{"GeneralPropertiesFirstItemWithoutEquals",
                        DocumentKind::Html,
-                       Html("", "[ReportType=PolishHTML;Note;]"),
+                       Html("", "[Note;ReportType=PolishHTML;]"),
                        {"general-properties-unparsed: GENERAL_PROPERTIES doesn't parse: "
                         "\"Note\" is not key=value"}},
+        // A piece without a key continues the value before it.
+        StandaloneCase{"GeneralPropertiesValueHoldingSemicolons",
+                       DocumentKind::Rtf,
+                       Rtf("", "[ReportType=PolishRTF;Title=Sales; Q1;=x;Pictures=P;Q,]"),
+                       {"missing-picture-bookmark: picture bookmark P;Q is missing"}},
+        // Only where readers see a bookmark is there one.
+        StandaloneCase{"GeneralPropertiesInASkippedDestination",
+                       DocumentKind::Rtf,
+                       "{\\rtf1 {\\*\\x {\\*\\bkmkstart GENERAL_PROPERTIES}[a=1;]"
+                       "{\\*\\bkmkend GENERAL_PROPERTIES}}}",
+                       {"no-general-properties: no GENERAL_PROPERTIES bookmark"}},
+        StandaloneCase{"GeneralPropertiesInDocumentInformation",
+                       DocumentKind::Rtf,
+                       "{\\rtf1 {\\info{\\title {\\*\\bkmkstart GENERAL_PROPERTIES}[a=1;]"
+                       "{\\*\\bkmkend GENERAL_PROPERTIES}}}}",
+                       {"no-general-properties: no GENERAL_PROPERTIES bookmark"}},
+        StandaloneCase{"GeneralPropertiesInSelect",
+                       DocumentKind::Html,
+                       "<body><select><a name=\"GENERAL_PROPERTIES\">[a=1;]</a></select></body>",
+                       {"no-general-properties: no GENERAL_PROPERTIES bookmark"}},
+        StandaloneCase{"GeneralPropertiesInSvg",
+                       DocumentKind::Html,
+                       "<body><svg><a name=\"GENERAL_PROPERTIES\">[a=1;]</a></svg></body>",
+                       {"no-general-properties: no GENERAL_PROPERTIES bookmark"}},
         StandaloneCase{"GeneralPropertiesTailNotPictures",
                        DocumentKind::Rtf,
                        Rtf("", "[ReportType=PolishRTF;Title=x]"),
@@ -190,12 +215,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AgainstCase{"RtfArrived",
                     DocumentKind::Rtf,
-                    Rtf(RtfBookmark("TOTAL", "[Field=Total;Format=<0.00> & {x};]"), kDescribed),
-                    {kTypo}},
-        AgainstCase{"RtfArrivedEscapedByAWordProcessor",
-                    DocumentKind::Rtf,
                     Rtf(RtfBookmark("TOTAL", "[Field=Total;Format=<0.00> & \\{x\\};]"), kDescribed),
                     {kTypo}},
+        AgainstCase{
+            "RtfArrivedAsAWordProcessorSavesIt",
+            DocumentKind::Rtf,
+            Rtf(RtfBookmark("TOTAL", "{\\b [Field=Total;}\\plain Format=<0.00> & \\'7bx\\'7d;]"),
+                kDescribed),
+            {kTypo}},
+        AgainstCase{"RtfBracesReadAsGroupsAreNotTheLines",
+                    DocumentKind::Rtf,
+                    Rtf(RtfBookmark("TOTAL", "[Field=Total;Format=<0.00> & {x};]"), kDescribed),
+                    {"section-not-arrived: section [TOTAL]: line 2 \"Format=<0.00> & {x}\" is "
+                     "not in bookmark TOTAL",
+                     kTypo}},
         AgainstCase{
             "HtmlArrivedEscaped",
             DocumentKind::Html,
@@ -221,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                      kTypo}},
         AgainstCase{"GeneralPropertiesChanged",
                     DocumentKind::Rtf,
-                    Rtf(RtfBookmark("TOTAL", "[Field=Total;Format=<0.00> & {x};]"),
+                    Rtf(RtfBookmark("TOTAL", "[Field=Total;Format=<0.00> & \\{x\\};]"),
                         "[ReportType=PolishRTF;TemplateRTF=b.rtf;]"),
                     {kTypo,
                      "general-properties-differ: GENERAL_PROPERTIES holds "
@@ -254,6 +287,38 @@ TEST(NewFormDocumentTest, ChecksTheStaticFilesBesideTheDocumentAndReadsOnlyRegul
                                                             temp.u16("r/none.ini"))),
               std::vector<std::string>{"description-unreadable: description " +
                                        U8(temp.u16("r/none.ini")) + " can't be read"});
+}
+
+// A ";" in a [General] value: against its description the text is read
+// item by item as the description writes it; without, a piece that looks
+// like key=value is an item of its own.
+TEST(NewFormDocumentTest, ReadsGeneralPropertiesAsTheDescriptionWritesThem) {
+    TempFolder temp;
+    const std::string ini =
+        "[General]\nReportType=PolishRTF\nTitle=Sales; Q1\nNote=a;StaticFiles=evil.txt\n"
+        "[FileNames]\nTemplateRTF=a.rtf\n";
+    temp.Write("a.ini", ini);
+    const auto description = description::DescriptionFile::FromBytes(ini);
+    description::BookmarkSectionMap map;
+    description::GeneralPropertiesText general;
+    description::AnalyseDescriptionAndBookmarks(map, description, general);
+    const std::string_view rtf = "{\\rtf1 x}";
+    temp.Write("A.RTF", document::ConvertDocument(rtf, DocumentKind::Rtf, map, general).Joined());
+    platform::FileContext files;
+
+    const DocumentCheck against =
+        conversion::CheckNewFormDocumentAgainst(files, temp.u16("A.RTF"), temp.u16("a.ini"));
+    EXPECT_EQ(Lines(against), std::vector<std::string>{});
+    ASSERT_TRUE(against.generalProperties);
+    EXPECT_EQ(against.generalProperties->items,
+              (std::vector<std::pair<std::u16string, std::u16string>>{
+                  {u"ReportType", u"PolishRTF"},
+                  {u"Title", u"Sales; Q1"},
+                  {u"Note", u"a;StaticFiles=evil.txt"},
+                  {u"TemplateRTF", u"a.rtf"}}));
+    EXPECT_EQ(Lines(conversion::CheckNewFormDocument(files, temp.u16("A.RTF"))),
+              std::vector<std::string>{
+                  "missing-static-file: static file evil.txt is missing beside the document"});
 }
 
 TEST(NewFormDocumentTest, ListsTheRtfAndHtmlDocumentsOfAFolderInNameOrder) {

@@ -1,5 +1,6 @@
 #include "conversion/round_trip_property.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 
@@ -7,8 +8,8 @@
 #include "document/html_anchor_scanner.h"
 #include "document/html_markup.h"
 #include "document/html_page_encoding.h"
-#include "document/inserted_text.h"
 #include "document/new_form_reading.h"
+#include "document/rtf_reader.h"
 #include "platform/text_encoding.h"
 
 namespace rendalix::testing {
@@ -52,18 +53,25 @@ std::set<std::u16string> SectionsFoundIn(std::string_view document, document::Do
 // Where the conversion puts the GENERAL_PROPERTIES block but the scanners
 // can't see it: at the very end of an RTF document (a group whose "}" is the
 // last byte is no bookmark group to them: a document without a "}" that
-// closes a group), or in HTML where readers see no markup (a comment,
-// script or textarea left open in the template) at its start tag or its
-// "</a>".
+// closes a group), inside a destination that readers skip (a document whose
+// outermost group is never closed and whose last "}" closes such a
+// destination: the tests' own reader finds no block), or in HTML where
+// readers see no markup (a comment, script or textarea left open in the
+// template) at its start tag or its "</a>".
 bool BlockUnseenByScanners(std::string_view document, document::DocumentKind kind,
                            std::u16string_view generalProperties, std::string_view result) {
     if (kind == document::DocumentKind::Rtf) {
-        return result.ends_with("{\\*\\bkmkend GENERAL_PROPERTIES}");
+        const std::vector<document::reader::RtfEvent> events = document::reader::ReadRtf(result);
+        const bool seen = std::any_of(events.begin(), events.end(), [](const auto& e) {
+            return e.kind == document::reader::RtfEvent::Kind::BookmarkStart &&
+                   e.text == "GENERAL_PROPERTIES";
+        });
+        return result.ends_with("{\\*\\bkmkend GENERAL_PROPERTIES}") || !seen;
     }
     const std::string block =
         "<a name=\"GENERAL_PROPERTIES\">" +
-        document::EscapedForDocument(document::ToNarrowText(generalProperties, kind), kind,
-                                     document::DeclaresUtf8(document)) +
+        document::ToNarrowText(generalProperties,
+                               document::DocumentReading(document, kind).Form()) +
         "</a>";
     const std::size_t at = result.find(block);
     if (at == std::string_view::npos) return false;

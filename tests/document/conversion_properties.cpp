@@ -160,113 +160,6 @@ bool TextOnlyElement(const std::string& n) {
     return names.count(n) != 0;
 }
 
-bool VoidElement(const std::string& n) {
-    static const std::set<std::string> names = {
-        "area", "base",  "basefont", "bgsound", "br",   "col",   "embed",  "frame", "hr", "image",
-        "img",  "input", "keygen",   "link",    "meta", "param", "source", "track", "wbr"};
-    return names.count(n) != 0;
-}
-
-// The first "<" that a reader must not see as markup in the text as it now
-// reads: found in the order the reading decides it, unclosed elements last.
-std::optional<std::size_t> FirstHtmlEscape(std::string_view t) {
-    using Kind = reader::HtmlToken::Kind;
-    std::vector<std::pair<std::string, std::size_t>> open;
-    for (const reader::HtmlToken& token : reader::TokenizeHtml(t)) {
-        if (token.kind == Kind::Text) continue;
-        if (token.kind == Kind::Comment) {
-            if (t.substr(token.start, 2) == "<!" || token.cut) return token.start;
-            continue;
-        }
-        const bool holdsLessThan =
-            t.substr(token.start + 1, token.end - token.start - 1).find('<') != std::string::npos;
-        if (token.name == "a" || TextOnlyElement(token.name) || holdsLessThan) return token.start;
-        if (token.kind == Kind::StartTag) {
-            if (!VoidElement(token.name)) open.emplace_back(token.name, token.start);
-            continue;
-        }
-        std::size_t k = open.size();
-        while (k > 0 && open[k - 1].first != token.name) --k;
-        if (k == 0) return token.start;
-        if (k < open.size()) return open.back().second;
-        open.pop_back();
-    }
-    // "</" at the end reads the bytes after the text as a comment.
-    if (t.ends_with("</")) return t.size() - 2;
-    if (!open.empty()) return open.front().second;
-    return std::nullopt;
-}
-
-std::string EscapedHtml(std::string_view t) {
-    std::string out(t);
-    while (const std::optional<std::size_t> at = FirstHtmlEscape(out)) {
-        out.replace(*at, 1, "&lt;");
-    }
-    return out;
-}
-
-// The destination words, as the tests' own RTF reader knows them.
-bool RtfDestination(std::string_view word) {
-    return reader::IsRtfDestinationWordForReader(word);
-}
-
-std::string EscapedRtf(std::string_view t) {
-    // A backslash starting "\bin", "\*" or a destination word, or ending the
-    // text, is doubled (where the doubled ones stand is kept); then the
-    // braces are matched as the text now reads, and those without partner,
-    // or of a group that a doubled one starts, are escaped.
-    std::string text;
-    std::set<std::size_t> doubled;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        if (t[i] == '\\' && i + 1 == t.size()) {
-            doubled.insert(text.size());
-            text += "\\\\";
-            continue;
-        }
-        if (t[i] == '\\') {
-            std::size_t j = i + 1;
-            while (j < t.size() && std::isalpha(static_cast<unsigned char>(t[j]))) ++j;
-            const std::string_view word = t.substr(i + 1, j - i - 1);
-            if (word == "bin" || RtfDestination(word) || t[i + 1] == '*') {
-                doubled.insert(text.size());
-                text += "\\\\";
-                continue;
-            }
-            text += t.substr(i, 2);  // a pair keeps its second byte from being read again
-            ++i;
-            continue;
-        }
-        text += t[i];
-    }
-    const std::string roles = RtfByteRoles(text);
-    std::vector<std::size_t> escaped;
-    std::vector<std::size_t> open;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (roles[i] == 'O') open.push_back(i);
-        if (roles[i] != 'C') continue;
-        if (open.empty()) {
-            escaped.push_back(i);
-            continue;
-        }
-        std::size_t first = open.back() + 1;
-        while (first < i && IsBlank(text[first])) ++first;
-        if (doubled.count(first) != 0) {
-            escaped.push_back(open.back());
-            escaped.push_back(i);
-        }
-        open.pop_back();
-    }
-    escaped.insert(escaped.end(), open.begin(), open.end());
-    std::sort(escaped.begin(), escaped.end());
-    std::string out;
-    std::size_t from = 0;
-    for (std::size_t at : escaped) {
-        out += text.substr(from, at - from) + "\\";
-        from = at;
-    }
-    return out + text.substr(from);
-}
-
 // A bookmark of the template document that a map entry names.
 struct Described {
     std::string name;
@@ -302,18 +195,36 @@ std::size_t GroupStart(std::string_view d, std::size_t contentStart) {
     return d.rfind('{', contentStart - 1);
 }
 
-// Bytes from 0x80 up as "&#N;".
-std::string HighBytesAsReferences(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        out += byte >= 0x80 ? "&#" + std::to_string(byte) + ";" : std::string(1, c);
-    }
-    return out;
-}
-
 bool Utf8Page(std::string_view d, DocumentKind kind) {
     return kind == DocumentKind::Html && reader::HtmlPageIsUtf8(d);
+}
+
+// Whether an RTF document holds "\ucN" with N other than 1 anywhere.
+bool OtherUnicodeSkip(std::string_view d, DocumentKind kind) {
+    if (kind != DocumentKind::Rtf) return false;
+    for (std::size_t at = d.find("\\uc"); at != std::string_view::npos;
+         at = d.find("\\uc", at + 1)) {
+        std::size_t end = at + 3;
+        if (end < d.size() && d[end] == '-') return true;
+        while (end < d.size() && d[end] >= '0' && d[end] <= '9') ++end;
+        if (end > at + 3 && d.substr(at + 3, end - at - 3) != "1") return true;
+    }
+    return false;
+}
+
+std::string WrittenText(std::u16string_view text, std::string_view document, DocumentKind kind) {
+    return properties::WrittenText(text, kind, Utf8Page(document, kind),
+                                   OtherUnicodeSkip(document, kind));
+}
+
+// "[" + every line followed by ";" + "]".
+std::u16string Bracketed(const std::vector<std::u16string_view>& lines) {
+    std::u16string text = u"[";
+    for (const std::u16string_view line : lines) {
+        text += line;
+        text += u';';
+    }
+    return text + u"]";
 }
 
 // Whether any of [from, to) is no markup for a reader.
@@ -362,7 +273,6 @@ bool BlockSeenByReaders(std::string_view page) {
 
 std::vector<Described> DescribedBookmarks(std::string_view d, DocumentKind kind,
                                           const BookmarkSectionMap& map) {
-    const bool utf8 = Utf8Page(d, kind);
     const auto hidden = kind == DocumentKind::Html
                             ? reader::HtmlHiddenStretches(d)
                             : std::vector<std::pair<std::size_t, std::size_t>>();
@@ -379,7 +289,7 @@ std::vector<Described> DescribedBookmarks(std::string_view d, DocumentKind kind,
         Described b;
         b.name = *name;
         b.rawContent = reference::RawContent(lines, kind);
-        b.content = EscapedText(b.rawContent, kind, utf8);
+        b.content = WrittenText(Bracketed(lines), d, kind);
         if (kind == DocumentKind::Rtf) {
             if (!reference::FindRtfBookmark(markers, *name, start, end)) continue;
             // A start group repeated before the end group: readers pair the
@@ -436,13 +346,50 @@ void CheckContents(const std::vector<Described>& described, std::string_view res
 
 }  // namespace
 
-std::string EscapedText(std::string_view text, DocumentKind kind, bool utf8Page) {
-    if (kind == DocumentKind::Rtf) return EscapedRtf(text);
-    if (kind == DocumentKind::Html) {
-        const std::string escaped = EscapedHtml(text);
-        return utf8Page ? HighBytesAsReferences(escaped) : escaped;
+std::string WrittenText(std::u16string_view text, DocumentKind kind, bool utf8Page,
+                        bool unicodeInOwnGroup) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i];
+        const bool pair = u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() &&
+                          text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+        if (u == 0) {
+            out += '?';
+        } else if (kind == DocumentKind::Rtf) {
+            if (u == '\\' || u == '{' || u == '}') {
+                out += '\\';
+                out += static_cast<char>(u);
+            } else if (u <= 0xFF) {
+                out += static_cast<char>(u);
+            } else {
+                std::size_t j = i;
+                if (unicodeInOwnGroup) out += "{\\uc1";
+                do {
+                    out += "\\u" + std::to_string(static_cast<std::int16_t>(text[j])) + "?";
+                    ++j;
+                } while (unicodeInOwnGroup && j < text.size() && text[j] > 0xFF);
+                if (unicodeInOwnGroup) out += "}";
+                i = j - 1;
+            }
+        } else if (kind == DocumentKind::Html) {
+            if (u == '<') {
+                out += "&lt;";
+            } else if (u == '&') {
+                out += "&amp;";
+            } else if (u < 0x80 || (u <= 0xFF && !utf8Page)) {
+                out += static_cast<char>(u);
+            } else {
+                const char32_t point =
+                    pair ? 0x10000 + ((char32_t{u} - 0xD800) << 10) + (text[i + 1] - 0xDC00) : u;
+                out += "&#" + std::to_string(static_cast<std::uint32_t>(point)) + ";";
+                if (pair) ++i;
+            }
+        } else {
+            out += u <= 0xFF ? static_cast<char>(u) : '?';
+            if (pair) ++i;
+        }
     }
-    return std::string(text);
+    return out;
 }
 
 bool IsBalancedRtf(std::string_view document) {
@@ -456,8 +403,7 @@ std::vector<std::string> Violations(std::string_view document, DocumentKind kind
                                     std::string_view result) {
     std::vector<std::string> violations;
     const std::vector<Described> described = DescribedBookmarks(document, kind, map);
-    const std::string g =
-        EscapedText(reference::NarrowText(generalProperties, kind), kind, Utf8Page(document, kind));
+    const std::string g = WrittenText(generalProperties, document, kind);
     // What the inserted text brings along must be there too.
     std::string inserted = g;
     for (const Described& b : described) {
@@ -554,13 +500,17 @@ bool PlainResultIsSound(std::string_view document, DocumentKind kind, const Book
             return false;
         }
     }
-    // Every entry, also one that a later key overrides, is written raw.
+    // Every entry, also one that a later key overrides, is written as the
+    // plain way writes it.
     for (const auto& [key, lines] : map) {
-        const std::string raw = reference::RawContent(lines, kind);
-        if (EscapedText(raw, kind, Utf8Page(document, kind)) != raw) return false;
+        if (WrittenText(Bracketed(lines), document, kind) != reference::RawContent(lines, kind)) {
+            return false;
+        }
     }
-    const std::string g = reference::NarrowText(generalProperties, kind);
-    if (EscapedText(g, kind, Utf8Page(document, kind)) != g) return false;
+    if (WrittenText(generalProperties, document, kind) !=
+        reference::NarrowText(generalProperties, kind)) {
+        return false;
+    }
     // Every bookmark the scanner finds in the plain result holds the content
     // of the last entry that names it.
     std::map<std::string, std::string> lastContent;

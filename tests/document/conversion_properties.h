@@ -9,8 +9,8 @@
 //   P3 contents: every bookmark that a map entry names and that the scanner
 //      finds in the template document stands in the result as its start
 //      marker, its new content and its end marker, next to each other;
-//   P5 the new content is "[" + lines + "]" with only the bytes escaped that
-//      would change the structure.
+//   P5 the new content is "[" + lines + "]" written as text: RTF "\\", "\{",
+//      "\}", HTML "&lt;", "&amp;".
 // Bookmarks whose markers readers don't see as such (RTF: a name with a
 // brace, a group brace escaped or inside "\bin" data; HTML: a name with "<"
 // or ">") are outside P3.
@@ -23,9 +23,12 @@
 
 namespace rendalix::document::properties {
 
-// Inserted text as bytes with the structure-changing bytes escaped.
-// On a UTF-8 page (HTML) bytes from 0x80 up become character references.
-std::string EscapedText(std::string_view text, DocumentKind kind, bool utf8Page = false);
+// Inserted text as a word processor writes typed text: RTF "\\", "\{", "\}"
+// and "\uN?" (in a group of its own with "\uc1" when the document sets
+// another count); HTML "&lt;", "&amp;" and "&#N;" (on a UTF-8 page from
+// U+0080 up); U+0000 as "?".
+std::string WrittenText(std::u16string_view text, DocumentKind kind, bool utf8Page = false,
+                        bool unicodeInOwnGroup = false);
 
 // Whether an RTF document's groups are balanced: the depth never drops below
 // zero and ends at zero.

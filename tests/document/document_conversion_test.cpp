@@ -78,7 +78,7 @@ TEST(DocumentConversion, FillsBookmarksAndInsertsTheGeneralPropertiesBlock) {
          u"[{\\}]",
          "{\\*\\bkmkstart A}[\\{\\\\*\\\\bkmkstart B\\}q\\{\\\\*\\\\bkmkend B\\};]{\\*\\bkmkend "
          "A}" +
-             RtfBlock("[\\{\\}]") + "}"},
+             RtfBlock("[\\{\\\\\\}]") + "}"},
         {"existing GENERAL_PROPERTIES is filled and a second block added",
          DocumentKind::Rtf,
          "{\\*\\bkmkstart GENERAL_PROPERTIES}old{\\*\\bkmkend GENERAL_PROPERTIES}}",
@@ -112,7 +112,8 @@ TEST(DocumentConversion, FillsBookmarksAndInsertsTheGeneralPropertiesBlock) {
          "<body><a name=\"PIC\">old</a></body></body>",
          {{u"PIC", {u"a<b", u"c&d"}}},
          u"[x&y;]",
-         "<body><a name=\"PIC\">[a&lt;b;c&d;]</a>" + HtmlBlock("[x&y;]") + "</body></body>"},
+         "<body><a name=\"PIC\">[a&lt;b;c&amp;d;]</a>" + HtmlBlock("[x&amp;y;]") +
+             "</body></body>"},
         {"HTML: the block goes after the document's own GENERAL_PROPERTIES anchors, also "
          "those after the first </body>",
          DocumentKind::Html,
@@ -242,28 +243,21 @@ TEST(DocumentConversion, KeepsTheDocumentWhole) {
          u"",
          "x{" + RtfBlock("") + "\\bin9 "},
         // Inserted text.
-        {"RTF: unmatched braces and \\bin are escaped, the rest stays",
+        {"RTF: every backslash and brace of inserted text is escaped",
          DocumentKind::Rtf,
          "{{\\*\\bkmkstart A}x{\\*\\bkmkend A}}",
-         {{u"A", {u"a}b", u"{0:N2}", u"C:\\Reports", u"\\bin5 {{"}}},
-         u"\\",
-         "{{\\*\\bkmkstart A}[a\\}b;{0:N2};C:\\Reports;\\\\bin5 \\{\\{;]{\\*\\bkmkend A}" +
-             RtfBlock("\\\\") + "}"},
-        {"RTF without braces: only a \\bin word and a backslash ending the text are escaped",
-         DocumentKind::Rtf,
-         "{{\\*\\bkmkstart A}x{\\*\\bkmkend A}}",
-         {{u"A", {u"C:\\bin", u"C:\\\\bin", u"\\\\\\bin2 x", u"\\binary", u"\\'e9\\bin"}}},
+         {{u"A", {u"a}b", u"{0:N2}", u"C:\\Reports", u"\\bin5 {{", u"\\\\\\bin2 x", u"\\'e9"}}},
          u"x\\\\\\",
-         "{{\\*\\bkmkstart A}[C:\\\\bin;C:\\\\bin;\\\\\\\\bin2 x;\\binary;\\'e9\\\\bin;]"
-         "{\\*\\bkmkend A}" +
-             RtfBlock("x\\\\\\\\") + "}"},
-        {"HTML: anchors, comments and swallowing tags are escaped, the rest stays",
+         "{{\\*\\bkmkstart A}[a\\}b;\\{0:N2\\};C:\\\\Reports;\\\\bin5 \\{\\{;"
+         "\\\\\\\\\\\\bin2 x;\\\\'e9;]{\\*\\bkmkend A}" +
+             RtfBlock("x\\\\\\\\\\\\") + "}"},
+        {"HTML: every < and & of inserted text is escaped",
          DocumentKind::Html,
          "<a name=\"A\">x</a></body>",
          {{u"A",
            {u"</a>", u"<A href=x>", u"<!--", u"<script>", u"<TITLE>", u"<b>x</b> & y", u"x<br"}}},
          u"<a",
-         "<a name=\"A\">[&lt;/a>;&lt;A href=x>;&lt;!--;&lt;script>;&lt;TITLE>;<b>x</b> & "
+         "<a name=\"A\">[&lt;/a>;&lt;A href=x>;&lt;!--;&lt;script>;&lt;TITLE>;&lt;b>x&lt;/b> &amp; "
          "y;x&lt;br;]</a>" +
              HtmlBlock("&lt;a") + "</body>"},
         {"HTML: an anchor start tag in the content ends it for readers: what follows stays",
@@ -278,7 +272,73 @@ TEST(DocumentConversion, KeepsTheDocumentWhole) {
          "<a name=\"A\">x</a></body>",
          {{u"A", {u"<body>x</body>"}}},
          u"",
-         "<a name=\"A\">[<body>x</body>;]</a>" + HtmlBlock("") + "</body>"},
+         "<a name=\"A\">[&lt;body>x&lt;/body>;]</a>" + HtmlBlock("") + "</body>"},
+    };
+    for (const ConversionCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ConvertDocumentText(c.document, c.kind, c.map, c.generalProperties), c.expected);
+    }
+}
+
+// Inserted text is written as a word processor writes typed text, so that a
+// reader shows it as written and nothing around it changes: a control word
+// in a Windows path would hide the rest of the document (\v), embolden it
+// (\b), change how later "\u" read (\uc0), centre the paragraph or move
+// table cells; a tag would move a cell's text out of its table, split a
+// paragraph, hide the page or change its encoding.
+TEST(DocumentConversion, WritesInsertedTextAsText) {
+    const std::string rtfA = "{\\rtf1 {\\*\\bkmkstart A}x{\\*\\bkmkend A} caf\\u233?}";
+    const std::string cell = "<table><tr><td><a name=\"A\">x</a></td></tr></table></body>";
+    const ConversionCase cases[] = {
+        {"RTF: control words in paths",
+         DocumentKind::Rtf,
+         rtfA,
+         {{u"A",
+           {u"Path=D:\\v2\\reports", u"C:\\b\\x", u"C:\\uc0\\x", u"X:\\pard\\qc\\x",
+            u"C:\\cell\\x\\par", u"ends in \\u233"}}},
+         u"Dir=C:\\v\\",
+         "{\\rtf1 {\\*\\bkmkstart A}[Path=D:\\\\v2\\\\reports;C:\\\\b\\\\x;C:\\\\uc0\\\\x;"
+         "X:\\\\pard\\\\qc\\\\x;C:\\\\cell\\\\x\\\\par;ends in \\\\u233;]{\\*\\bkmkend A} "
+         "caf\\u233?" +
+             RtfBlock("Dir=C:\\\\v\\\\") + "}"},
+        {"RTF: a document that sets another \\uc gets each \\u in a group of its own",
+         DocumentKind::Rtf,
+         "{\\rtf1\\uc2 {\\*\\bkmkstart A}x{\\*\\bkmkend A}}",
+         {{u"A", {u"\u20AC\u20AC x \u0416"}}},
+         u"\u00E9",
+         "{\\rtf1\\uc2 {\\*\\bkmkstart A}[{\\uc1\\u8364?\\u8364?} x {\\uc1\\u1046?};]"
+         "{\\*\\bkmkend A}" +
+             RtfBlock("\xE9") + "}"},
+        {"HTML: a table cell in a cell",
+         DocumentKind::Html,
+         cell,
+         {{u"A", {u"<td>y</td>"}}},
+         u"",
+         "<table><tr><td><a name=\"A\">[&lt;td>y&lt;/td>;]</a></td></tr></table>" + HtmlBlock("") +
+             "</body>"},
+        {"HTML: paragraphs, items, the body and the encoding",
+         DocumentKind::Html,
+         "<p><a name=\"A\">x</a></p></body>",
+         {{u"A",
+           {u"<p>x</p><div>x</div>", u"<li>", u"<body style=\"display:none\"></body>",
+            u"<meta charset=\"koi8-r\">", u"a & b &amp; c"}}},
+         u"T=<b>&",
+         "<p><a name=\"A\">[&lt;p>x&lt;/p>&lt;div>x&lt;/div>;&lt;li>;"
+         "&lt;body style=\"display:none\">&lt;/body>;&lt;meta charset=\"koi8-r\">;"
+         "a &amp; b &amp;amp; c;]</a></p>" +
+             HtmlBlock("T=&lt;b>&amp;") + "</body>"},
+        {"HTML: a UTF-8 page gets references from U+0080 up",
+         DocumentKind::Html,
+         "<meta charset=\"utf-8\"><a name=\"A\">x</a>",
+         {{u"A", {u"caf\u00E9 \u20AC"}}},
+         u"\u00E9",
+         "<meta charset=\"utf-8\"><a name=\"A\">[caf&#233; &#8364;;]</a>" + HtmlBlock("&#233;")},
+        {"Other kinds get the text as it stands",
+         DocumentKind::Other,
+         "x",
+         {},
+         u"[a=\\{<&>};]",
+         "[a=\\{<&>};]x"},
     };
     for (const ConversionCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -306,9 +366,9 @@ TEST(DocumentConversion, ChangesNothingOutsideTheBookmarksForAReader) {
            {u"D:\\footer\\x", u"C:\\pict\\a.bmp", u"C:\\author\\x", u"\\\\srv\\share\\title\\a",
             u"C:\\Reports\\*\\old.rtf", u"{\\b C:\\fldinst}", u"C:\\footers\\Info"}}},
          u"",
-         "{\\rtf1 {\\*\\bkmkstart A}[D:\\\\footer\\x;C:\\\\pict\\a.bmp;C:\\\\author\\x;"
-         "\\\\srv\\share\\\\title\\a;C:\\Reports\\\\*\\old.rtf;{\\b C:\\\\fldinst};"
-         "C:\\footers\\Info;]{\\*\\bkmkend A}" +
+         "{\\rtf1 {\\*\\bkmkstart A}[D:\\\\footer\\\\x;C:\\\\pict\\\\a.bmp;C:\\\\author\\\\x;"
+         "\\\\\\\\srv\\\\share\\\\title\\\\a;C:\\\\Reports\\\\*\\\\old.rtf;\\{\\\\b "
+         "C:\\\\fldinst\\};C:\\\\footers\\\\Info;]{\\*\\bkmkend A}" +
              RtfBlock("") + "}"},
         {"RTF: bookmark groups in a value read as text, also of a bookmark the map fills",
          DocumentKind::Rtf,
@@ -328,8 +388,8 @@ TEST(DocumentConversion, ChangesNothingOutsideTheBookmarksForAReader) {
             u"<i>i</i><br><b>b", u"<![CDATA[x]]>"}}},
          u"<b title=\"<i>\">x</b>",
          "<p><a name=\"T\">[&lt;xmp>;&lt;plaintext>;&lt;iframe>;&lt;noembed>;&lt;NoFrames>;"
-         "&lt;noscript>;&lt;select>;&lt;b title=\">;&lt;img alt='>;a&lt;b && c>d;x&lt;/p>;"
-         "<i>i</i><br>&lt;b>b;&lt;![CDATA[x]]>;]</a>tail</p>" +
+         "&lt;noscript>;&lt;select>;&lt;b title=\">;&lt;img alt='>;a&lt;b &amp;&amp; c>d;x&lt;/p>;"
+         "&lt;i>i&lt;/i>&lt;br>&lt;b>b;&lt;![CDATA[x]]>;]</a>tail</p>" +
              HtmlBlock("&lt;b title=\"&lt;i>\">x&lt;/b>") + "</body>"},
         // Anchors and </body> that readers don't see as markup.
         {"HTML: an anchor in a comment is no anchor", DocumentKind::Html,

@@ -1,5 +1,5 @@
-// The fast paths of narrowing, escaping and filling a bookmark whose content
-// holds no brace take their text in blocks (four and sixteen code units,
+// The fast paths of writing text and filling a bookmark whose content holds
+// no brace take their text in blocks (sixteen code units,
 // eight bytes, and whatever the library's byte search takes at a time). Each
 // is checked at its block edges against the plain way: every character that
 // lies at the edge of what a block lets through, at every position of texts
@@ -12,7 +12,6 @@
 
 #include "document/conversion_properties.h"
 #include "document/document_conversion.h"
-#include "document/inserted_text.h"
 #include "document/narrow_text.h"
 #include "document/reference_conversion.h"
 
@@ -64,8 +63,10 @@ std::vector<EdgeText> EveryPieceAtEveryPosition(std::initializer_list<Piece> pie
     return texts;
 }
 
-// The characters at the edges of the one-byte range, and a pair.
-std::vector<EdgeText> NarrowingEdges() {
+// The characters at the edges of what a block lets through as it stands:
+// the one-byte range, ASCII, the bytes that markup gives a meaning and their
+// neighbours, and a pair.
+std::vector<EdgeText> WritingEdges() {
     return EveryPieceAtEveryPosition({
         {u"\u0000"sv, "U+0000"},
         {u"\u0001", "U+0001"},
@@ -75,53 +76,41 @@ std::vector<EdgeText> NarrowingEdges() {
         {u"\u0100", "U+0100"},
         {u"\U0001F600", "surrogate pair"},
         {u"\xD83D", "lone high surrogate"},
-    });
-}
-
-TEST(FastPathEdges, NarrowingWritesWhatThePlainWayWrites) {
-    for (const EdgeText& edge : NarrowingEdges()) {
-        for (const DocumentKind kind : kKinds) {
-            SCOPED_TRACE(edge.what + ", " + KindName(kind));
-            const std::string expected = reference::NarrowText(edge.text, kind);
-            ASSERT_EQ(ToNarrowText(edge.text, kind), expected);
-            // After bytes already there, as the bookmark contents are built.
-            std::string appended = "[a;";
-            AppendNarrowText(appended, edge.text, kind);
-            ASSERT_EQ(appended, "[a;" + expected);
-        }
-    }
-}
-
-// The bytes that escaping looks for, the bytes next to them and at the edges
-// of ASCII, and the words it must see whole.
-std::vector<EdgeText> EscapingEdges() {
-    return EveryPieceAtEveryPosition({
         {u"{", "{"},
         {u"}", "}"},
         {u"\\", "backslash"},
-        {u"{}", "{}"},
-        {u"\\{", "\\{"},
-        {u"\\bin1", "\\bin1"},
-        {u"<", "<"},
-        {u"<a", "<a"},
         {u"[", "["},
         {u"|", "|"},
+        {u"<", "<"},
+        {u"&", "&"},
         {u";", ";"},
         {u"=", "="},
-        {u"\u007F", "U+007F"},
-        {u"\u0080", "U+0080"},
-        {u"\u00FF", "U+00FF"},
-        {u"\u0100", "U+0100"},
-        {u"\U0001F600", "surrogate pair"},
     });
 }
 
-TEST(FastPathEdges, EscapingEscapesWhatThePlainWayEscapes) {
-    for (const EdgeText& edge : EscapingEdges()) {
-        for (const DocumentKind kind : kKinds) {
-            SCOPED_TRACE(edge.what + ", " + KindName(kind));
-            const std::string narrow = reference::NarrowText(edge.text, kind);
-            ASSERT_EQ(EscapedForDocument(narrow, kind), properties::EscapedText(narrow, kind));
+TEST(FastPathEdges, WritingTextWritesWhatThePlainWayWrites) {
+    struct Form {
+        std::string what;
+        TextForm form;
+    };
+    std::vector<Form> forms;
+    for (const DocumentKind kind : kKinds) forms.push_back({KindName(kind), kind});
+    TextForm utf8Page(DocumentKind::Html);
+    utf8Page.utf8Page = true;
+    forms.push_back({"HTML, UTF-8 page", utf8Page});
+    TextForm ownGroup(DocumentKind::Rtf);
+    ownGroup.unicodeInOwnGroup = true;
+    forms.push_back({"RTF, Unicode in its own group", ownGroup});
+    for (const EdgeText& edge : WritingEdges()) {
+        for (const Form& f : forms) {
+            SCOPED_TRACE(edge.what + ", " + f.what);
+            const std::string expected = properties::WrittenText(
+                edge.text, f.form.kind, f.form.utf8Page, f.form.unicodeInOwnGroup);
+            ASSERT_EQ(ToNarrowText(edge.text, f.form), expected);
+            // After bytes already there, as the bookmark contents are built.
+            std::string appended = "[a;";
+            AppendNarrowText(appended, edge.text, f.form);
+            ASSERT_EQ(appended, "[a;" + expected);
         }
     }
 }

@@ -28,7 +28,7 @@ TEST(NarrowText, DocumentKindComesFromTheExactExtension) {
     }
 }
 
-TEST(NarrowText, WritesEveryCharacterAsTheDocumentKindCanHoldIt) {
+TEST(NarrowText, WritesEveryCharacterAsTextOfTheDocumentKind) {
     struct NarrowCase {
         const char* what;
         std::u16string_view text;
@@ -37,7 +37,9 @@ TEST(NarrowText, WritesEveryCharacterAsTheDocumentKindCanHoldIt) {
         std::string_view other;
     };
     const NarrowCase cases[] = {
-        {"ASCII", u"[a=1;b\\{<&>}]", "[a=1;b\\{<&>}]", "[a=1;b\\{<&>}]", "[a=1;b\\{<&>}]"},
+        {"ASCII", u"[a=1;b c]", "[a=1;b c]", "[a=1;b c]", "[a=1;b c]"},
+        {"markup characters as text", u"D:\\v2\\{x} <a>&amp;", "D:\\\\v2\\\\\\{x\\} <a>&amp;",
+         "D:\\v2\\{x} &lt;a>&amp;amp;", "D:\\v2\\{x} <a>&amp;"},
         {"Latin-1 as one byte", u"\u0001\u00E9\u00FF", "\x01\xE9\xFF", "\x01\xE9\xFF",
          "\x01\xE9\xFF"},
         {"U+0000", u"a\0b"sv, "a?b", "a?b", "a?b"},
@@ -66,6 +68,23 @@ TEST(NarrowText, WritesEveryCharacterAsTheDocumentKindCanHoldIt) {
         EXPECT_EQ(ToNarrowText(c.text, DocumentKind::Html), c.html);
         EXPECT_EQ(ToNarrowText(c.text, DocumentKind::Other), c.other);
     }
+}
+
+// A UTF-8 page gets references from U+0080 up; an RTF document that sets
+// another "\ucN" gets each run of "\uN?" in a group that says "\uc1".
+TEST(NarrowText, WritesWhatTheDocumentAroundItNeeds) {
+    TextForm utf8Page(DocumentKind::Html);
+    utf8Page.utf8Page = true;
+    EXPECT_EQ(ToNarrowText(u"a\u007F\u0080\u00E9<\u20AC", utf8Page),
+              "a\x7F&#128;&#233;&lt;&#8364;");
+    TextForm ownGroup(DocumentKind::Rtf);
+    ownGroup.unicodeInOwnGroup = true;
+    EXPECT_EQ(ToNarrowText(u"a\u20AC\U0001F600b\u00E9\u0416", ownGroup),
+              "a{\\uc1\\u8364?\\u-10179?\\u-8704?}b\xE9{\\uc1\\u1046?}");
+    EXPECT_FALSE(SetsOtherUnicodeSkip("{\\rtf1\\uc1 \\u8364?\\ucx}"));
+    EXPECT_TRUE(SetsOtherUnicodeSkip("{\\rtf1{\\uc0 x}}"));
+    EXPECT_TRUE(SetsOtherUnicodeSkip("{\\rtf1\\uc12 x}"));
+    EXPECT_TRUE(SetsOtherUnicodeSkip("{\\rtf1\\uc2"));
 }
 
 TEST(NarrowText, NamesHoldOnlyCodeUnitsThatAreOneByte) {

@@ -8,64 +8,104 @@
 #include <string>
 #include <vector>
 
-#include "document/inserted_text.h"
-
 namespace rendalix::document {
 namespace {
 
 struct DecodeCase {
     const char* name;
     DocumentKind kind;
-    bool utf8Page;
+    std::string document;  // what stands before the content
     std::string content;
     std::u16string text;
 };
 
 class DecodedContentTest : public ::testing::TestWithParam<DecodeCase> {};
 
-TEST_P(DecodedContentTest, TurnsEscapesBack) {
+TEST_P(DecodedContentTest, ShowsWhatAReaderShows) {
     const DecodeCase& c = GetParam();
-    EXPECT_EQ(DecodedBookmarkContent(c.content, c.kind, c.utf8Page), c.text);
+    const std::string document = c.document + c.content;
+    EXPECT_EQ(DocumentReading(document, c.kind).Text(c.content, c.document.size()), c.text);
 }
+
+const std::string kRtf1252 = "{\\rtf1\\ansi\\ansicpg1252 ";
 
 INSTANTIATE_TEST_SUITE_P(
     Escapes, DecodedContentTest,
     ::testing::Values(
-        DecodeCase{"RtfEscapedSymbols", DocumentKind::Rtf, false, "\\\\ \\{x\\}", u"\\ {x}"},
-        DecodeCase{"RtfHexByte", DocumentKind::Rtf, false, "caf\\'e9\\'E9", u"caf\u00e9\u00e9"},
-        DecodeCase{"RtfUnicodeWithItsFallback", DocumentKind::Rtf, false, "\\u8364?\\u-3?x",
+        DecodeCase{"RtfEscapedSymbols", DocumentKind::Rtf, kRtf1252, "\\\\ \\{x\\}", u"\\ {x}"},
+        DecodeCase{"RtfHexBytesInTheCodePage", DocumentKind::Rtf, kRtf1252,
+                   "caf\\'e9\\'93x\\'94\x80", u"caf\u00e9\u201cx\u201d\u20ac"},
+        DecodeCase{"RtfHexBytesInAnotherCodePage", DocumentKind::Rtf, "{\\rtf1\\ansi\\ansicpg1251 ",
+                   "\\'e9\\'93", u"\u00e9\u0093"},
+        DecodeCase{"RtfUnicodeWithItsFallback", DocumentKind::Rtf, kRtf1252, "\\u8364?\\u-3?x",
                    u"\u20ac\ufffdx"},
-        DecodeCase{"RtfUnicodeWithHexFallbackAndSpace", DocumentKind::Rtf, false, "\\u8364 \\'80!",
-                   u"\u20ac!"},
-        DecodeCase{"RtfOtherControlsStayAsWritten", DocumentKind::Rtf, false,
-                   "C:\\Reports\\*.rtf\\", u"C:\\Reports\\*.rtf\\"},
-        DecodeCase{"RtfRawLatin1Bytes", DocumentKind::Rtf, false, "\xe9", u"\u00e9"},
-        DecodeCase{"HtmlEntities", DocumentKind::Html, false,
-                   "&lt;b&gt; &amp;amp; &quot;&apos;&nbsp;", u"<b> &amp; \"'\u00a0"},
-        DecodeCase{"HtmlReferences", DocumentKind::Html, false, "&#8364;&#x1F600;&#233;",
-                   u"\u20ac\U0001F600\u00e9"},
-        DecodeCase{"HtmlNoReferenceStaysAsWritten", DocumentKind::Html, false,
-                   "a & b &#; &#xZZ; &unknown; &#0;", u"a & b &#; &#xZZ; &unknown; &#0;"},
-        DecodeCase{"HtmlUtf8Page", DocumentKind::Html, true, "\xc3\xa9\xe2\x82\xac\xff",
-                   u"\u00e9\u20ac\u00ff"},
-        DecodeCase{"HtmlOtherPageReadsBytes", DocumentKind::Html, false, "\xc3\xa9",
-                   u"\u00c3\u00a9"}),
+        DecodeCase{"RtfUnicodeWithHexFallbackAndSpace", DocumentKind::Rtf, kRtf1252,
+                   "\\u8364 \\'80!", u"\u20ac!"},
+        DecodeCase{"RtfUnicodeSkipInTheContent", DocumentKind::Rtf, kRtf1252,
+                   "{\\uc0\\u8364 x}{\\uc2\\u8364 abc}\\u8364??", u"\u20acx\u20acc\u20ac?"},
+        DecodeCase{"RtfUnicodeSkipOfTheDocument", DocumentKind::Rtf, "{\\rtf1\\uc0 {\\b x}",
+                   "\\u8364 x", u"\u20acx"},
+        DecodeCase{"RtfCharacterSymbolsAndWords", DocumentKind::Rtf, kRtf1252,
+                   "a\\~b\\_c\\-d\\tab e\\emdash\\lquote q\\rquote\\par",
+                   u"a\u00a0b\u2011c\u00add\te\u2014\u2018q\u2019\n"},
+        DecodeCase{"RtfFormattingShowsNothing", DocumentKind::Rtf, kRtf1252,
+                   "{\\b bold} \\i0 x\r\ny", u"bold xy"},
+        DecodeCase{"RtfSkippedGroupsShowNothing", DocumentKind::Rtf, kRtf1252,
+                   "a{\\*\\x hidden}b{\\field{\\*\\fldinst PAGE}{\\fldrslt c}}{\\*\\bkmkstart Z}d",
+                   u"abcd"},
+        DecodeCase{"RtfRawLatin1Bytes", DocumentKind::Rtf, kRtf1252, "\xe9", u"\u00e9"},
+        DecodeCase{"HtmlNamedReferences", DocumentKind::Html, "",
+                   "&lt;b&gt; &amp;amp; &quot;&apos;&nbsp;&eacute;&mdash;",
+                   u"<b> &amp; \"'\u00a0\u00e9\u2014"},
+        DecodeCase{"HtmlNumericReferences", DocumentKind::Html, "", "&#8364;&#x1F600;&#233;&#150;",
+                   u"\u20ac\U0001F600\u00e9\u2013"},
+        DecodeCase{"HtmlNoReferenceStaysAsWritten", DocumentKind::Html, "",
+                   "a & b &#; &#xZZ; &unknown;", u"a & b &#; &#xZZ; &unknown;"},
+        DecodeCase{"HtmlTagsShowNothing", DocumentKind::Html, "", "<b>x</b><!-- y -->z", u"xz"},
+        DecodeCase{"HtmlUtf8Page", DocumentKind::Html, "<meta charset=\"utf-8\">",
+                   "\xc3\xa9\xe2\x82\xac\xff", u"\u00e9\u20ac\u00ff"},
+        DecodeCase{"HtmlOtherPageReadsBytes", DocumentKind::Html, "", "\xc3\xa9", u"\u00c3\u00a9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// What the conversion writes reads back as the bytes it was given.
-TEST(DecodedContentTest, WhatTheConversionEscapesReadsBackAsItWasGiven) {
-    for (const std::string text :
-         {"{\\*\\bkmkend X}", "\\footer x}", "a\\", "{{x}", "\\bin3 abc"}) {
-        EXPECT_EQ(
-            DecodedBookmarkContent(EscapedForDocument(text, DocumentKind::Rtf), DocumentKind::Rtf),
-            DecodedBookmarkContent(text, DocumentKind::Rtf))
-            << text;
-    }
-    for (const std::string text : {"<!-- x", "x</a>y", "<script>", "a<b && c>d", "\xe9"}) {
-        EXPECT_EQ(DecodedBookmarkContent(EscapedForDocument(text, DocumentKind::Html, true),
-                                         DocumentKind::Html, true),
-                  DecodedBookmarkContent(text, DocumentKind::Html, false))
-            << text;
+// Whatever a value holds, a reader shows exactly its characters.
+TEST(DecodedContentTest, WhatTheConversionWritesReadsBackAsTheText) {
+    const std::u16string texts[] = {u"{\\*\\bkmkend X}",
+                                    u"\\footer x}",
+                                    u"a\\",
+                                    u"{{x}",
+                                    u"\\bin3 abc",
+                                    u"D:\\v2\\reports",
+                                    u"C:\\uc0\\x caf\u00e9",
+                                    u"ends in \\u233",
+                                    u"X:\\pard\\qc\\x",
+                                    u"<!-- x",
+                                    u"x</a>y",
+                                    u"<script>",
+                                    u"a<b && c>d",
+                                    u"&amp; &#65;",
+                                    u"<td>y</td>",
+                                    u"\u00e9\u20ac\U0001F600",
+                                    u"Title=Sales; Q1",
+                                    u"\\'e9\\~"};
+    const struct {
+        std::string document;
+        DocumentKind kind;
+    } documents[] = {
+        {kRtf1252, DocumentKind::Rtf},
+        {"{\\rtf1\\uc0 ", DocumentKind::Rtf},
+        {"{\\rtf1\\uc2 ", DocumentKind::Rtf},
+        {"<p>", DocumentKind::Html},
+        {"<meta charset=\"utf-8\"><p>", DocumentKind::Html},
+    };
+    for (const auto& d : documents) {
+        const DocumentReading reading(d.document, d.kind);
+        for (const std::u16string& text : texts) {
+            const std::string written = ToNarrowText(text, reading.Form());
+            EXPECT_EQ(
+                DocumentReading(d.document + written, d.kind).Text(written, d.document.size()),
+                text)
+                << d.document << written;
+        }
     }
 }
 
@@ -111,6 +151,55 @@ TEST(NewFormBookmarksTest, NamesAndContentsAsTheScannersSeeThem) {
     // anchor of that name after it is still found.
     const std::string escapedTag = "<a name=\"A\">[&lt;a name=\"B\">;]</a><a name=\"B\">[b;]</a>";
     EXPECT_EQ(FindBookmarkContents(escapedTag, DocumentKind::Html, {"B"})[0], "[b;]");
+}
+
+// A bookmark is only where readers see one.
+TEST(NewFormBookmarksTest, NoneWhereReadersShowNothing) {
+    struct HiddenCase {
+        const char* what;
+        DocumentKind kind;
+        std::string document;
+    };
+    const HiddenCase cases[] = {
+        {"ignorable destination", DocumentKind::Rtf,
+         "{\\rtf1 {\\*\\x {\\*\\bkmkstart G}[a=1;]{\\*\\bkmkend G}}}"},
+        {"document information", DocumentKind::Rtf,
+         "{\\rtf1 {\\info{\\title {\\*\\bkmkstart G}[a=1;]{\\*\\bkmkend G}}}}"},
+        {"picture", DocumentKind::Rtf,
+         "{\\rtf1 {\\pict\\wmetafile8 {\\*\\bkmkstart G}[a=1;]{\\*\\bkmkend G}}}"},
+        {"font table", DocumentKind::Rtf,
+         "{\\rtf1 {\\fonttbl{\\f0 A;}{\\*\\bkmkstart G}[a=1;]{\\*\\bkmkend G}}}"},
+        {"field instructions", DocumentKind::Rtf,
+         "{\\rtf1 {\\field{\\*\\fldinst {\\*\\bkmkstart G}[a=1;]{\\*\\bkmkend G}}}}"},
+        {"select", DocumentKind::Html, "<select><a name=\"G\">[a=1;]</a></select>"},
+        {"svg", DocumentKind::Html, "<svg><a name=\"G\">[a=1;]</a></svg>"},
+        {"math", DocumentKind::Html, "<p><math><a name=\"G\">[a=1;]</a></math>"},
+    };
+    for (const HiddenCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DocumentBookmarkNames(c.document, c.kind), std::vector<std::string>{});
+        EXPECT_EQ(FindBookmarkContents(c.document, c.kind, {"G"})[0], std::nullopt);
+        EXPECT_EQ(FindLastBookmarkContent(c.document, c.kind, "G"), std::nullopt);
+    }
+    // Headers, footers, footnotes and field results are shown, and so is an
+    // anchor after the element that hid others.
+    const HiddenCase shown[] = {
+        {"header", DocumentKind::Rtf, "{\\rtf1 {\\header {\\*\\bkmkstart G}g{\\*\\bkmkend G}}}"},
+        {"footnote", DocumentKind::Rtf,
+         "{\\rtf1 {\\footnote {\\*\\bkmkstart G}g{\\*\\bkmkend G}}}"},
+        {"field result", DocumentKind::Rtf,
+         "{\\rtf1 {\\field{\\*\\fldinst X}{\\fldrslt {\\*\\bkmkstart G}g{\\*\\bkmkend G}}}}"},
+        {"after a skipped group", DocumentKind::Rtf,
+         "{\\rtf1 {\\*\\x y}{\\*\\bkmkstart G}g{\\*\\bkmkend G}}"},
+        {"after svg", DocumentKind::Html, "<svg><a name=\"X\"></a></svg><a name=\"G\">g</a>"},
+        {"svg ended by an HTML element", DocumentKind::Html, "<svg><p><a name=\"G\">g</a>"},
+        {"after select", DocumentKind::Html, "<select></select><a name=\"G\">g</a>"},
+    };
+    for (const HiddenCase& c : shown) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(FindBookmarkContents(c.document, c.kind, {"G"})[0], "g");
+        EXPECT_EQ(FindLastBookmarkContent(c.document, c.kind, "G"), "g");
+    }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "document/reader_view.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "document/html_reader.h"
@@ -260,6 +262,165 @@ std::vector<std::string> ChangesOutsideBookmarks(std::string_view document, Docu
     if (kind == DocumentKind::Rtf) CheckRtf(document, map, result, changes);
     if (kind == DocumentKind::Html) CheckHtml(document, map, result, changes);
     return changes;
+}
+
+namespace {
+
+// What the tests' RTF reader shows for a line's character: a one-byte
+// character as its byte, one above as "\u" and its number without sign.
+// Raw line ends, which RTF readers pass over, show nothing (a description's
+// line never holds one).
+std::string RtfShown(const std::u16string& text) {
+    std::string shown;
+    for (const char16_t u : text) {
+        if (u == u'\r' || u == u'\n') continue;
+        if (u == 0) {
+            shown += '?';
+        } else if (u <= 0xFF) {
+            shown += static_cast<char>(u);
+        } else {
+            const auto n = static_cast<std::int16_t>(u);
+            shown += "\\u" + std::to_string(n < 0 ? -static_cast<int>(n) : static_cast<int>(n));
+        }
+    }
+    return shown;
+}
+
+// "[" + each line + ";" + "]".
+std::u16string Bracketed(const std::vector<std::u16string_view>& lines) {
+    std::u16string text = u"[";
+    for (const std::u16string_view line : lines) {
+        text += line;
+        text += u';';
+    }
+    return text + u"]";
+}
+
+void AppendUtf16(std::u16string& out, char32_t point) {
+    if (point < 0x10000) {
+        out += static_cast<char16_t>(point);
+    } else {
+        point -= 0x10000;
+        out += static_cast<char16_t>(0xD800 + (point >> 10));
+        out += static_cast<char16_t>(0xDC00 + (point & 0x3FF));
+    }
+}
+
+// Text of an HTML page as a reader shows it: "&lt;", "&amp;" and numeric
+// references turned into their character, UTF-8 read on a UTF-8 page.
+std::u16string HtmlShown(std::string_view raw, bool utf8) {
+    std::u16string out;
+    for (std::size_t i = 0; i < raw.size();) {
+        const auto byte = static_cast<unsigned char>(raw[i]);
+        if (raw.substr(i, 4) == "&lt;") {
+            out += u'<';
+            i += 4;
+        } else if (raw.substr(i, 5) == "&amp;") {
+            out += u'&';
+            i += 5;
+        } else if (raw.substr(i, 2) == "&#" && raw.find(';', i) != std::string_view::npos) {
+            const std::size_t semicolon = raw.find(';', i);
+            AppendUtf16(out, static_cast<char32_t>(
+                                 std::stoul(std::string(raw.substr(i + 2, semicolon - i - 2)))));
+            i = semicolon + 1;
+        } else if (utf8 && byte >= 0xC0) {
+            const std::size_t more = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+            char32_t point = byte & (0x3F >> more);
+            for (std::size_t k = 1; k <= more && i + k < raw.size(); ++k) {
+                point = (point << 6) | (static_cast<unsigned char>(raw[i + k]) & 0x3F);
+            }
+            AppendUtf16(out, point);
+            i += more + 1;
+        } else {
+            out += static_cast<char16_t>(byte);
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string Upper(std::u16string_view key) {
+    std::string name;
+    for (const char16_t u : key) {
+        name += static_cast<char>(u >= u'a' && u <= u'z' ? u - 32 : u);
+    }
+    return name;
+}
+
+// As readers take a marker's name: without the blanks around it.
+std::string Trimmed(std::string name) {
+    const auto blank = [](char c) { return c == ' ' || c == '\r' || c == '\n'; };
+    while (!name.empty() && blank(name.back())) name.pop_back();
+    std::size_t first = 0;
+    while (first < name.size() && blank(name[first])) ++first;
+    return name.substr(first);
+}
+
+}  // namespace
+
+std::vector<std::string> FilledBookmarksShowingOtherText(
+    std::string_view document, DocumentKind kind, const description::BookmarkSectionMap& map,
+    const std::vector<std::u16string_view>& filled, std::string_view result) {
+    std::vector<std::string> wrong;
+    // The text each filled name should show: the last filled key of the name.
+    std::map<std::string, std::u16string> expected;
+    for (const std::u16string_view key : filled) {
+        const auto entry = map.find(key);
+        if (entry == map.end() || !reference::NarrowName(key)) continue;
+        const std::string name =
+            kind == DocumentKind::Html ? Upper(key) : Trimmed(*reference::NarrowName(key));
+        std::u16string text = Bracketed(entry->second);
+        for (char16_t& u : text) u = u == 0 ? u'?' : u;
+        expected[name] = text;
+    }
+    if (kind == DocumentKind::Rtf) {
+        std::set<std::string> before;
+        for (const auto& [name, stretch] : RtfBookmarks(ReadRtf(document))) before.insert(name);
+        const std::vector<RtfEvent> events = ReadRtf(result);
+        std::set<std::string> seen;
+        for (const auto& [name, stretch] : RtfBookmarks(events)) {
+            if (!seen.insert(name).second || !before.contains(name)) continue;
+            const auto want = expected.find(name);
+            if (want == expected.end()) continue;
+            std::string shown;
+            for (std::size_t i = stretch.first + 1; i < stretch.second; ++i) {
+                if (events[i].kind == RtfEvent::Kind::Text) shown += events[i].text;
+            }
+            if (shown != RtfShown(want->second)) {
+                wrong.push_back("RTF: bookmark " + name + " shows \"" + shown.substr(0, 200) +
+                                "\", not its lines \"" + RtfShown(want->second).substr(0, 200) +
+                                "\"");
+            }
+        }
+    } else if (kind == DocumentKind::Html) {
+        std::set<std::string> before;
+        for (const HtmlToken& t : TokenizeHtml(document)) {
+            if (t.kind == HtmlToken::Kind::StartTag && t.name == "a")
+                before.insert(t.nameAttribute);
+        }
+        const bool utf8 = HtmlPageIsUtf8(document);
+        const std::vector<HtmlToken> tokens = TokenizeHtml(result);
+        std::set<std::string> seen;
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            const HtmlToken& t = tokens[i];
+            if (t.kind != HtmlToken::Kind::StartTag || t.name != "a") continue;
+            if (!IsSearchedAnchorTag(result.substr(t.start, t.end - t.start))) continue;
+            if (!seen.insert(t.nameAttribute).second || !before.contains(t.nameAttribute)) continue;
+            const auto want = expected.find(t.nameAttribute);
+            if (want == expected.end()) continue;
+            std::string raw;
+            for (std::size_t j = i + 1; j < tokens.size() && tokens[j].name != "a"; ++j) {
+                if (tokens[j].kind == HtmlToken::Kind::Text) {
+                    raw += result.substr(tokens[j].start, tokens[j].end - tokens[j].start);
+                }
+            }
+            if (HtmlShown(raw, utf8) != want->second) {
+                wrong.push_back("HTML: anchor " + t.nameAttribute + " shows \"" +
+                                raw.substr(0, 200) + "\", not its lines");
+            }
+        }
+    }
+    return wrong;
 }
 
 }  // namespace rendalix::document::reader

@@ -18,4 +18,13 @@ std::vector<std::string> ChangesOutsideBookmarks(std::string_view document, Docu
                                                  const description::BookmarkSectionMap& map,
                                                  std::string_view result);
 
+// The filled bookmarks (RTF) or anchors (HTML) of the result whose text a
+// reader doesn't show as exactly "[" + each line + ";" + "]" of the entry
+// that fills it; empty when all of them do. Only bookmarks that the reader
+// finds in the template document and that the conversion fills (`filled`:
+// the map keys it reports filled) are asked.
+std::vector<std::string> FilledBookmarksShowingOtherText(
+    std::string_view document, DocumentKind kind, const description::BookmarkSectionMap& map,
+    const std::vector<std::u16string_view>& filled, std::string_view result);
+
 }  // namespace rendalix::document::reader

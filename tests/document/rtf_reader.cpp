@@ -142,6 +142,7 @@ std::vector<RtfEvent> ReadRtf(std::string_view d) {
         const std::string word(d.substr(i + 1, j - i - 1));
         const bool negative = j < d.size() && d[j] == '-';
         std::size_t k = negative ? j + 1 : j;
+        const std::size_t digitsFrom = k;
         std::size_t number = 0;
         bool digits = false;
         for (; k < d.size() && std::isdigit(static_cast<unsigned char>(d[k])); ++k) {
@@ -176,7 +177,8 @@ std::vector<RtfEvent> ReadRtf(std::string_view d) {
         if (word == "par" || word == "line") shown('\n');
         if (word == "tab") shown('\t');
         if (word == "u" && digits) {
-            events.push_back({RtfEvent::Kind::Text, "\\u" + std::to_string(number)});
+            events.push_back(
+                {RtfEvent::Kind::Text, "\\u" + std::string(d.substr(digitsFrom, k - digitsFrom))});
             skipAfterUnicode = 1;
         }
     }

@@ -195,6 +195,14 @@ bool FileContext::PathExists(std::u16string_view path) {
     return !path.empty() && ExistsNative(LookUpNativePath(state_->listings, path).path.native());
 }
 
+bool FileContext::IsRegularFile(std::u16string_view path) {
+    if (path.empty()) return false;
+    const NativeLookup lookup = LookUpNativePath(state_->listings, path);
+    struct stat status;
+    return lookup.found != NativeLookup::Found::Missing &&
+           stat(lookup.path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 bool PathExists(std::u16string_view path) {
     return !path.empty() && ExistsNative(NativeString(path));
 }

@@ -101,6 +101,12 @@ bool FileContext::PathExists(std::u16string_view path) {
     return platform::PathExists(path);
 }
 
+bool FileContext::IsRegularFile(std::u16string_view path) {
+    const DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
 std::optional<FileIdentity> FileContext::IdentifyFile(std::u16string_view path) {
     return win32::IdentifyExtendedPath(ExtendedLengthPath(path));
 }

@@ -44,7 +44,7 @@ RTF_LINES = [
     ("Field=Invoice.Total", "Field=Invoice.Total"),
     ("Note=a } b", "Note=a } b"),
     ("Open=x { y", "Open=x { y"),
-    ("Group={0:N2}", "Group=0:N2"),
+    ("Group={0:N2}", "Group={0:N2}"),
     ("Raw=\\bin5 xyz", "Raw=\\bin5 xyz"),
 ]
 HTML_LINES = [
@@ -56,29 +56,39 @@ HTML_LINES = [
 ]
 
 
-# Values that would change the document outside the bookmark if written raw
-# (destination words in paths, marker groups; text-only elements, comments,
-# quotes left open, elements left open), escaped so that a reader shows each
-# as written.
+# Values that would change the document outside the bookmark if their
+# markup were read (control words in paths that hide, embolden or move text,
+# change how "\u" reads or end a table cell; destination words; marker groups;
+# elements that rebuild a table, a paragraph or a list, hide the page or change
+# its encoding; comments, quotes and elements left open). Written as text,
+# each reads as written.
 RTF_HOSTILE_LINES = [
+    ("Path=D:\\v2\\reports", "Path=D:\\v2\\reports"),
+    ("Bold=C:\\b\\x", "Bold=C:\\b\\x"),
+    ("Skip=C:\\uc0\\x \u20ac \u0416", "Skip=C:\\uc0\\x \u20ac \u0416"),
+    ("Centre=X:\\pard\\qc\\x", "Centre=X:\\pard\\qc\\x"),
+    ("Cell=C:\\cell\\x\\row\\par", "Cell=C:\\cell\\x\\row\\par"),
     ("Dir=D:\\footer", "Dir=D:\\footer"),
     ("Img=C:\\pict", "Img=C:\\pict"),
-    ("Who=C:\\author", "Who=C:\\author"),
-    ("Hdr=Report\\header", "Hdr=Report\\header"),
     ("Mask=C:\\*.rtf", "Mask=C:\\*.rtf"),
     ("Mark={\\*\\bkmkstart NEXT}", "Mark={\\*\\bkmkstart NEXT}"),
     ("End={\\*\\bkmkend TOTAL}", "End={\\*\\bkmkend TOTAL}"),
+    ("Tail=ends in \\u233", "Tail=ends in \\u233"),
 ]
 HTML_HOSTILE_LINES = [
+    ("Cell=<td>y</td>", "Cell=<td>y</td>"),
+    ("Para=<p>x</p><div>x</div>", "Para=<p>x</p><div>x</div>"),
+    ("Item=<li>z", "Item=<li>z"),
+    ("Hide=<body style=\"display:none\"></body>", "Hide=<body style=\"display:none\"></body>"),
+    ("Enc=<meta charset=\"koi8-r\">", "Enc=<meta charset=\"koi8-r\">"),
     ("Raw=<xmp><plaintext><iframe>", "Raw=<xmp><plaintext><iframe>"),
-    ("Hide=<noembed><noframes><noscript>", "Hide=<noembed><noframes><noscript>"),
     ("Code=<script>x", "Code=<script>x"),
-    ("Sel=<select>", "Sel=<select>"),
+    ("Sel=<select><svg><math>", "Sel=<select><svg><math>"),
     ("Quote=<b title=\">", "Quote=<b title=\">"),
-    ("Alt=<img alt='>", "Alt=<img alt='>"),
     ("Open=a<b && c>d", "Open=a<b && c>d"),
     ("Note=<!-- x", "Note=<!-- x"),
     ("Data=<![CDATA[x", "Data=<![CDATA[x"),
+    ("Ref=&amp; &#65; &eacute;", "Ref=&amp; &#65; &eacute;"),
 ]
 
 
@@ -119,7 +129,7 @@ def write_template(folder, document, names, kind, lines):
     base = os.path.basename(document)
     shutil.copy(document, os.path.join(folder, base))
     ini = ["[General]", "ReportType=Polish" + ("RTF" if kind == "rtf" else "HTML"),
-           "Title=Real document", "[FileNames]", "TemplateRTF=" + base]
+           "Title=Real document; Q1 {x} <b> &amp; C:\\v2", "[FileNames]", "TemplateRTF=" + base]
     for name in names:
         ini.append("[" + name.decode() + "]")
         ini.extend(line for line, _ in lines)

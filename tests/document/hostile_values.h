@@ -4,9 +4,10 @@
 // starts in a table of contents, fields, footnotes, headers; anchors next to
 // comments, scripts, text-only elements, UTF-8 and code-page pages), and
 // values built from pieces that could change a document outside a bookmark
-// (every RTF destination word, "\*", marker groups, braces, "\bin", "\'",
-// text-only and unclosed tags, comments, quotes, characters U+0080 to
-// U+00FF).
+// if read as markup (RTF control words of every kind with and without
+// parameters, control symbols, "\*", marker groups, braces, "\bin", "\'",
+// "\u"; start and end tags of every HTML element, comments, CDATA, quotes,
+// references, "</body>", "<meta charset>"; characters from U+0080 up).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,5 +30,10 @@ struct HostileCase {
 // general properties text and for each bookmark name of the document, how
 // many lines and which pieces they hold.
 HostileCase HostileCaseFrom(document::DocumentKind kind, std::string_view input);
+
+// The same for a document of the caller's and the names of its bookmarks:
+// the bytes choose the lines only.
+HostileCase HostileCaseFor(document::DocumentKind kind, std::string document,
+                           const std::vector<std::u16string>& names, std::string_view input);
 
 }  // namespace rendalix::fuzz
