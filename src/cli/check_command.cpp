@@ -214,6 +214,11 @@ int RunCheckCommand(const std::vector<std::string>& arguments, std::ostream& out
             }
         }
     }
+    findings.flush();
+    if (reportToOutput && findings.fail()) {
+        PrintError(err, "the findings can't be written to standard error");
+        failed = true;
+    }
     out.flush();
     if (out.fail()) {
         PrintError(err, reportToOutput ? "the report can't be written to standard output"

@@ -8,8 +8,11 @@
 #include "platform/standard_streams.h"
 
 int main(int argc, char** argv) {
-    // With standard output closed, printing fails as it does on a full device.
-    if (rendalix::platform::OpenClosedStandardStreams()) std::cout.setstate(std::ios::badbit);
+    // With a standard stream closed, printing fails as it does on a full device.
+    const rendalix::platform::ClosedStandardStreams closed =
+        rendalix::platform::OpenClosedStandardStreams();
+    if (closed.output) std::cout.setstate(std::ios::badbit);
+    if (closed.error) std::cerr.setstate(std::ios::badbit);
     // A log nobody reads any more is a lost log, not a lost run.
     rendalix::platform::KeepRunningWhenOutputReaderGoes();
     rendalix::platform::PrepareHeapForLargeWork();

@@ -28,8 +28,11 @@ int wmain(int argc, wchar_t** argv) {
     }
     rendalix::cli::ConsoleStream out(GetStdHandle(STD_OUTPUT_HANDLE));
     rendalix::cli::ConsoleStream err(GetStdHandle(STD_ERROR_HANDLE));
-    // Without a standard output, printing fails as it does on a full device.
-    if (rendalix::platform::OpenClosedStandardStreams()) out.setstate(std::ios::badbit);
+    // Without a standard stream, printing fails as it does on a full device.
+    const rendalix::platform::ClosedStandardStreams closed =
+        rendalix::platform::OpenClosedStandardStreams();
+    if (closed.output) out.setstate(std::ios::badbit);
+    if (closed.error) err.setstate(std::ios::badbit);
     rendalix::cli::ConvertCommandOptions options;
     options.expandWildcards = true;
     const int exitCode = rendalix::cli::RunConvertCommand(arguments, out, err, options);

@@ -2,6 +2,7 @@
 // the smallest template that has it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -191,6 +192,158 @@ TEST(RunReport, ListsWhatBecameOfEachTemplate) {
                 << item.key() << ": " << got.value(item.key(), json()).dump();
         }
         EXPECT_EQ(temp.Read("out/present.txt"), "old");
+    }
+}
+
+// Whole reports of templates in which every field has a value of its own,
+// so that a field that takes another's value, or a section given to the
+// wrong bookmark, shows. Paths are written from the test's folder, "T/".
+struct WholeReportCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // under lib/
+    const char* path;      // under lib/: a template, or "" for the whole folder
+    const char* output;    // the result folder
+    const char* expected;  // the whole report
+};
+
+const std::vector<WholeReportCase> kWholeCases = {
+    {"names that sort before and after a picture's: only the picture's own is its section",
+     {{"t.ini",
+       "[General]\r\nReportType=PolishRTF\r\nTitle=Inv\r\n[FileNames]\r\n"
+       "TemplateRTF=t.rtf\r\n[StaticFiles]\r\nlogo.svg\r\ngone.svg\r\n"
+       "[Picture12]\r\nBookmark=LOGO\r\n[Picture3]\r\nBookmark=SG\r\n"
+       "[AB]\r\nF=1\r\n[LOGA]\r\nF=2\r\n[LOGZ]\r\nF=3\r\n[ZZZZZ]\r\nF=4\r\n"
+       "[AA_]\r\nF=5\r\n[ZZZZZZ]\r\nF=6\r\n"},
+      {"t.rtf",
+       "{\\rtf1 {\\*\\bkmkstart ZZZZZ}5{\\*\\bkmkend ZZZZZ}{\\*\\bkmkstart LOGZ}4"
+       "{\\*\\bkmkend LOGZ}{\\*\\bkmkstart LOGO}3{\\*\\bkmkend LOGO}{\\*\\bkmkstart LOGA}2"
+       "{\\*\\bkmkend LOGA}{\\*\\bkmkstart AB}1{\\*\\bkmkend AB}{\\*\\bkmkstart OWN}"
+       "{\\*\\bkmkend OWN}}"},
+      {"logo.svg", "<svg/>"}},
+     "t.ini",
+     "out",
+     R"json({"resultFolder": "T/out/", "resultFolderCreated": true,
+         "summary": {"converted": 1, "skipped": 0, "errors": 0},
+         "templates": [
+           {"name": "T/lib/t.ini", "description": "T/lib/t.ini", "outcome": "converted",
+            "reason": "converted successfully", "document": "T/lib/T.RTF", "kind": "rtf",
+            "result": "T/out/T.RTF",
+            "bookmarks": {
+              "filled": {"AB": "AB", "LOGA": "LOGA", "LOGO": "Picture12", "LOGZ": "LOGZ",
+                         "ZZZZZ": "ZZZZZ"},
+              "unfilled": [{"name": "AA_", "section": "AA_", "reason": "not-in-document"},
+                           {"name": "SG", "section": "Picture3", "reason": "not-in-document"},
+                           {"name": "ZZZZZZ", "section": "ZZZZZZ",
+                            "reason": "not-in-document"}],
+              "undescribed": ["OWN"]},
+            "staticFiles": [{"name": "logo.svg", "outcome": "copied"},
+                            {"name": "gone.svg", "outcome": "missing"}],
+            "escapes": [], "movedOut": []}]})json"},
+    {"a picture and a section fill one anchor: the later in map order wins",
+     {{"t.ini",
+       "[General]\r\nReportType=PolishHTML\r\n[FileNames]\r\nTemplateHtml=t.html\r\n"
+       "[TOTAL]\r\nField=A\r\n[Picture0]\r\nBookmark=total\r\n"},
+      {"t.html", "<body><a name=\"TOTAL\">0</a><a name=\"own\">o</a></body>"}},
+     "t.ini",
+     "out",
+     R"json({"resultFolder": "T/out/", "resultFolderCreated": true,
+         "summary": {"converted": 1, "skipped": 0, "errors": 0},
+         "templates": [
+           {"name": "T/lib/t.ini", "description": "T/lib/t.ini", "outcome": "converted",
+            "reason": "converted successfully", "document": "T/lib/T.HTML", "kind": "html",
+            "result": "T/out/T.HTML",
+            "bookmarks": {
+              "filled": {"total": "Picture0"},
+              "unfilled": [{"name": "TOTAL", "section": "TOTAL",
+                            "reason": "filled-by-another-section"}],
+              "undescribed": ["own"]},
+            "staticFiles": [], "escapes": [], "movedOut": []}]})json"},
+    {"an empty last RTF bookmark is filled; a failed template has no result, not even one whose "
+     "result could not be written",
+     {{"t.ini",
+       "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=t.rtf\r\n"
+       "[StaticFiles]\r\nsub\\x.txt\r\n[END]\r\nField=E\r\n"},
+      {"t.rtf", "{\\rtf1 x{\\*\\bkmkstart END}{\\*\\bkmkend END}}"},
+      {"sub/x.txt", "x"},
+      {"u.ini",
+       "[General]\r\nReportType=PolishHTML\r\n[FileNames]\r\nTemplateHtml=u.htm\r\n"
+       "[StaticFiles]\r\n..\\up.txt\r\n[X]\r\nField=X\r\n"},
+      {"v.ini", "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=v.rtf\r\n"},
+      {"v.rtf", "{\\rtf1 v}"},
+      // A folder where its result would go.
+      {"../out/V.RTF/kept.txt", "k"}},
+     "",
+     "out",
+     R"json({"resultFolder": "T/out/", "resultFolderCreated": true,
+         "summary": {"converted": 1, "skipped": 0, "errors": 2},
+         "templates": [
+           {"name": "t.ini", "description": "T/lib/t.ini", "outcome": "converted",
+            "reason": "converted successfully", "document": "T/lib/T.RTF", "kind": "rtf",
+            "result": "T/out/T.RTF",
+            "bookmarks": {"filled": {"END": "END"}, "unfilled": [], "undescribed": []},
+            "staticFiles": [{"name": "sub\\x.txt", "outcome": "not-copied"}],
+            "escapes": [{"bookmark": "GENERAL_PROPERTIES",
+              "inserted": "[ReportType=PolishRTF;TemplateRTF=t.rtf;StaticFiles=sub\\x.txt;]",
+              "written": "[ReportType=PolishRTF;TemplateRTF=t.rtf;StaticFiles=sub\\\\x.txt;]"}],
+            "movedOut": []},
+           {"name": "u.ini", "description": "T/lib/u.ini", "outcome": "failed",
+            "reason": "failed (template file T/lib/U.HTM doesn't exist)",
+            "document": "T/lib/U.HTM", "kind": "html", "result": null,
+            "bookmarks": {"filled": {}, "unfilled": [], "undescribed": []},
+            "staticFiles": [{"name": "..\\up.txt", "outcome": "refused"}],
+            "escapes": [], "movedOut": []},
+           {"name": "v.ini", "description": "T/lib/v.ini", "outcome": "failed",
+            "reason": "failed (error creating result template file T/out/V.RTF)",
+            "document": "T/lib/V.RTF", "kind": "rtf", "result": null,
+            "bookmarks": {"filled": {}, "unfilled": [], "undescribed": []},
+            "staticFiles": [], "escapes": [], "movedOut": []}]})json"},
+    {"a result folder that can't be created",
+     {{"t.ini", "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=t.rtf\r\n"},
+      {"t.rtf", "{\\rtf1 x}"}},
+     "t.ini",
+     "lib/t.rtf/out",
+     R"json({"resultFolder": "T/lib/t.rtf/out/", "resultFolderCreated": false,
+         "summary": {"converted": 0, "skipped": 0, "errors": 0}, "templates": []})json"},
+};
+
+// The paths in a report, written from the test's folder "T" with "/" between
+// their parts.
+void WritePathsFromT(nlohmann::ordered_json& report, const TempFolder& temp) {
+    const std::string folder = temp.path().string();
+    const auto fromT = [&](nlohmann::ordered_json& value) {
+        if (!value.is_string()) return;
+        std::string text = value;
+        for (std::size_t at = text.find(folder); at != std::string::npos;
+             at = text.find(folder, at + 1)) {
+            text.replace(at, folder.size(), "T");
+        }
+#ifdef _WIN32
+        std::replace(text.begin(), text.end(), '\\', '/');
+#endif
+        value = text;
+    };
+    fromT(report["resultFolder"]);
+    for (nlohmann::ordered_json& t : report["templates"]) {
+        for (const char* key : {"name", "description", "reason", "document", "result"}) {
+            fromT(t[key]);
+        }
+    }
+}
+
+TEST(RunReport, EveryFieldWhole) {
+    for (const WholeReportCase& c : kWholeCases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        for (const auto& [name, bytes] : c.files) temp.Write("lib/" + name, bytes);
+        std::ostringstream out;
+        std::ostringstream err;
+        cli::RunConvertCommand(
+            {"-o", U8(temp.u16(c.output)), "--report", "-",
+             U8(*c.path ? temp.u16(std::string("lib/") + c.path) : temp.u16("lib"))},
+            out, err);
+        nlohmann::ordered_json got = nlohmann::ordered_json::parse(out.str());
+        WritePathsFromT(got, temp);
+        EXPECT_EQ(got, nlohmann::ordered_json::parse(c.expected)) << got.dump(2);
     }
 }
 

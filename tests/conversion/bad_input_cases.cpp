@@ -625,7 +625,9 @@ std::vector<BadInputCase> FileNameCases() {
     std::vector<BadInputCase> cases;
     const std::pair<std::string, std::string> documentNames[] = {
         {"Con", "con.rtf"}, {"Nul", "nul.rtf"}, {"Com1", "COM1.rtf"}, {"Aux", "aux.rtf"}};
-    for (const auto& [name, document] : documentNames) {
+    for (const auto& [name, documentName] : documentNames) {
+        // A copy the lambda can capture: clang 14 captures no structured binding.
+        const std::string document = documentName;
         std::string upperCased = document;
         for (char& c : upperCased) c = static_cast<char>(std::toupper(c));
         cases.push_back(

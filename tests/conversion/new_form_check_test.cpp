@@ -131,6 +131,30 @@ INSTANTIATE_TEST_SUITE_P(
                        Rtf(RtfBookmark("LOGO", "picture"), "[ReportType=PolishRTF;Pictures=LOGO]"),
                        {"picture-without-lines: picture bookmark LOGO holds no [line;...] "
                         "content"}},
+        StandaloneCase{"EmptyLastBookmarkIsThere",
+                       DocumentKind::Rtf,
+                       "{\\rtf1 " +
+                           RtfBookmark("GENERAL_PROPERTIES", "[ReportType=PolishRTF;Pictures=P,]") +
+                           RtfBookmark("P", "") + "}",
+                       {"picture-without-lines: picture bookmark P holds no [line;...] "
+                        "content"}},
+        StandaloneCase{"EmptyGeneralPropertiesIsThere",
+                       DocumentKind::Rtf,
+                       "{\\rtf1 x" + RtfBookmark("GENERAL_PROPERTIES", "") + "}",
+                       {"general-properties-unparsed: GENERAL_PROPERTIES doesn't parse: \"\" is "
+                        "not in the form [key=value;...]"}},
+        // A quoted text is shown whole up to 60 characters, and cut after
+        // its 60th with "..." when longer.
+        StandaloneCase{"QuotedTextOfTheShownLengthIsWhole",
+                       DocumentKind::Rtf,
+                       Rtf("", std::string(59, 'a') + "b"),
+                       {"general-properties-unparsed: GENERAL_PROPERTIES doesn't parse: \"" +
+                        std::string(59, 'a') + "b\" is not in the form [key=value;...]"}},
+        StandaloneCase{"QuotedTextOneLongerIsCut",
+                       DocumentKind::Rtf,
+                       Rtf("", std::string(60, 'a') + "b"),
+                       {"general-properties-unparsed: GENERAL_PROPERTIES doesn't parse: \"" +
+                        std::string(60, 'a') + "...\" is not in the form [key=value;...]"}},
         StandaloneCase{
             "EscapedGroupIsNoBookmark",
             DocumentKind::Rtf,
@@ -242,7 +266,8 @@ INSTANTIATE_TEST_SUITE_P(
 // and the static files beside it.
 TEST(NewFormDocumentTest, ChecksTheStaticFilesBesideTheDocumentAndReadsOnlyRegularFiles) {
     TempFolder temp;
-    temp.Write("r/A.RTF", Rtf("", "[ReportType=PolishRTF;StaticFiles=logo.svg,img/b.png,c.txt;]"));
+    // An empty item names no file.
+    temp.Write("r/A.RTF", Rtf("", "[ReportType=PolishRTF;StaticFiles=logo.svg,,img/b.png,c.txt;]"));
     temp.Write("r/LOGO.SVG", "<svg/>");
     temp.Write("r/img/b.png", "png");
     temp.MakeFolder("r/c.txt");

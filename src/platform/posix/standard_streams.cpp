@@ -16,19 +16,20 @@ bool IsClosed(int fd) {
 
 }  // namespace
 
-bool OpenClosedStandardStreams() {
-    bool outputClosed = false;
+ClosedStandardStreams OpenClosedStandardStreams() {
+    ClosedStandardStreams closed;
     // open() takes the lowest free number, so the streams fill up in order.
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (!IsClosed(fd)) continue;
-        if (fd == STDOUT_FILENO) outputClosed = true;
+        if (fd == STDOUT_FILENO) closed.output = true;
+        if (fd == STDERR_FILENO) closed.error = true;
         const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
         if (opened >= 0 && opened != fd) {
             dup2(opened, fd);
             close(opened);
         }
     }
-    return outputClosed;
+    return closed;
 }
 
 void KeepRunningWhenOutputReaderGoes() {
