@@ -288,12 +288,14 @@ const std::vector<WholeReportCase> kWholeCases = {
             "movedOut": []},
            {"name": "u.ini", "description": "T/lib/u.ini", "outcome": "failed",
             "reason": "failed (template file T/lib/U.HTM doesn't exist)",
+            "why": {"code": "not-found", "text": "WORDS"},
             "document": "T/lib/U.HTM", "kind": "html", "result": null,
             "bookmarks": {"filled": {}, "unfilled": [], "undescribed": []},
             "staticFiles": [{"name": "..\\up.txt", "outcome": "refused"}],
             "escapes": [], "movedOut": []},
            {"name": "v.ini", "description": "T/lib/v.ini", "outcome": "failed",
             "reason": "failed (error creating result template file T/out/V.RTF)",
+            "why": {"code": "in-the-way", "text": "WORDS"},
             "document": "T/lib/V.RTF", "kind": "rtf", "result": null,
             "bookmarks": {"filled": {}, "unfilled": [], "undescribed": []},
             "staticFiles": [], "escapes": [], "movedOut": []}]})json"},
@@ -330,6 +332,20 @@ void WritePathsFromT(nlohmann::ordered_json& report, const TempFolder& temp) {
     }
 }
 
+// A failure's reason is in the system's own words, which differ from system
+// to system: only that there are some is compared (and on Windows, whose
+// codes for some failures differ, only that there is a code).
+void WithWhyInWordsOfNoSystem(nlohmann::ordered_json& report) {
+    for (nlohmann::ordered_json& t : report["templates"]) {
+        if (!t.contains("why")) continue;
+        nlohmann::ordered_json& why = t["why"];
+        why["text"] = why.value("text", "").empty() ? "" : "WORDS";
+#ifdef _WIN32
+        why["code"] = why.value("code", "").empty() ? "" : "CODE";
+#endif
+    }
+}
+
 TEST(RunReport, EveryFieldWhole) {
     for (const WholeReportCase& c : kWholeCases) {
         SCOPED_TRACE(c.name);
@@ -343,7 +359,10 @@ TEST(RunReport, EveryFieldWhole) {
             out, err);
         nlohmann::ordered_json got = nlohmann::ordered_json::parse(out.str());
         WritePathsFromT(got, temp);
-        EXPECT_EQ(got, nlohmann::ordered_json::parse(c.expected)) << got.dump(2);
+        nlohmann::ordered_json expected = nlohmann::ordered_json::parse(c.expected);
+        WithWhyInWordsOfNoSystem(got);
+        WithWhyInWordsOfNoSystem(expected);
+        EXPECT_EQ(got, expected) << got.dump(2);
     }
 }
 
