@@ -14,10 +14,11 @@ void SetLogText(HWND log, std::u16string_view text) {
 
 namespace {
 
-// The log's text and scroll position change with its drawing held back,
-// and it is then drawn once, whole: an edit control that scrolls while a
-// part of it waits to be drawn copies stale pixels (a line drawn twice, an
-// old caret).
+// The log's text and scroll position change with its drawing held back, and
+// what changed is drawn later, once, in its final place: an edit control
+// that scrolls while a part of it waits to be drawn copies stale pixels (a
+// line drawn twice, an old caret), and one drawn between the steps of an
+// append shows the top of the log for a moment.
 class HeldDrawing {
   public:
     explicit HeldDrawing(HWND log) : m_log(log) {
@@ -37,6 +38,15 @@ class HeldDrawing {
     bool m_caretHidden = false;
 };
 
+LRESULT FirstVisibleLine(HWND log) {
+    return SendMessageW(log, EM_GETFIRSTVISIBLELINE, 0, 0);
+}
+
+// The edit control stops scrolling where the last line reaches the bottom.
+void ScrollAsFarAsItGoes(HWND log) {
+    SendMessageW(log, EM_LINESCROLL, 0, SendMessageW(log, EM_GETLINECOUNT, 0, 0));
+}
+
 }  // namespace
 
 void AppendToLog(HWND log, std::u16string_view text) {
@@ -48,13 +58,25 @@ void AppendToLog(HWND log, std::u16string_view text) {
     const int end = GetWindowTextLengthW(log);
     SendMessageW(log, EM_SETSEL, end, end);
     SendMessageW(log, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(ToWide(text).c_str()));
+    // Giving the selection back scrolls its caret into view, to the top of
+    // the log; the last line is brought back before anything is drawn.
     SendMessageW(log, EM_SETSEL, selectionStart, selectionEnd);
+    ScrollAsFarAsItGoes(log);
 }
 
 void ScrollLogToEnd(HWND log) {
-    const HeldDrawing held(log);
-    const LRESULT lines = SendMessageW(log, EM_GETLINECOUNT, 0, 0);
-    SendMessageW(log, EM_LINESCROLL, 0, lines);
+    const LRESULT first = FirstVisibleLine(log);
+    SendMessageW(log, WM_SETREDRAW, FALSE, 0);
+    ScrollAsFarAsItGoes(log);
+    SendMessageW(log, WM_SETREDRAW, TRUE, 0);
+    // Already at the end (as every append leaves it): nothing to draw again.
+    if (FirstVisibleLine(log) != first) {
+        RedrawWindow(log, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    }
+}
+
+void DrawPendingChanges(HWND log) {
+    RedrawWindow(log, nullptr, nullptr, RDW_UPDATENOW);
 }
 
 }  // namespace rendalix::app_win32

@@ -328,11 +328,9 @@ void CRendalixDlg::AppendToLog(std::u16string_view text) {
     if (HWND log = ConversionLog()) app_win32::AppendToLog(log, text);
 }
 
-// Drawn at once, before the run goes on to its next template.
+// What the last append changed is drawn at once, before the run goes on.
 void CRendalixDlg::RepaintLog() {
-    if (HWND log = ConversionLog()) {
-        RedrawWindow(log, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
-    }
+    if (HWND log = ConversionLog()) DrawPendingChanges(log);
 }
 
 void CRendalixDlg::ScrollLogToEnd() {

@@ -5,8 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app_win32/resource.h"
 #include "dialog_test_support.h"
@@ -192,10 +194,70 @@ TEST_F(ConversionTest, TheLogKeepsEveryLineAndTheUsersSelection) {
     EXPECT_EQ(end, 10u);
 }
 
-// A run longer than the log is high: every line once, in order, and the
-// log left drawable (its drawing is held only while it changes) with its
-// last line in view.
-TEST_F(ConversionTest, ALongRunLogsEveryLineOnceAndEndsWithTheLastLineInView) {
+// What the log showed each time it was drawn: the line count, and where
+// its last character stood in its client area.
+struct LogDrawing {
+    LRESULT lines;
+    int lastCharacterTop;
+};
+
+// Records every drawing of the log while it lives.
+class LogDrawings {
+  public:
+    explicit LogDrawings(HWND log) : m_log(log) {
+        s_current = this;
+        m_original = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(log, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
+    }
+    ~LogDrawings() {
+        SetWindowLongPtrW(m_log, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_original));
+        s_current = nullptr;
+    }
+    LogDrawings(const LogDrawings&) = delete;
+    LogDrawings& operator=(const LogDrawings&) = delete;
+
+    std::vector<LogDrawing> drawings;
+
+  private:
+    static LRESULT CALLBACK Procedure(HWND log, UINT message, WPARAM wParam, LPARAM lParam) {
+        LogDrawings& self = *s_current;
+        if (message == WM_PAINT) {
+            const LRESULT last = GetWindowTextLengthW(log) - 1;
+            const LRESULT position = SendMessageW(log, EM_POSFROMCHAR, last, 0);
+            self.drawings.push_back(
+                {SendMessageW(log, EM_GETLINECOUNT, 0, 0), static_cast<short>(HIWORD(position))});
+        }
+        return CallWindowProcW(self.m_original, log, message, wParam, lParam);
+    }
+
+    static inline LogDrawings* s_current = nullptr;
+    HWND m_log;
+    WNDPROC m_original = nullptr;
+};
+
+struct LogRows {
+    int top;     // of the first row shown
+    int height;  // of each row
+    int count;   // shown whole
+};
+
+LogRows RowsOf(HWND log) {
+    const auto top = [&](int line) {
+        const LRESULT character = SendMessageW(log, EM_LINEINDEX, line, 0);
+        return static_cast<short>(HIWORD(SendMessageW(log, EM_POSFROMCHAR, character, 0)));
+    };
+    const int first = static_cast<int>(SendMessageW(log, EM_GETFIRSTVISIBLELINE, 0, 0));
+    const int height = top(first + 1) - top(first);
+    RECT client{};
+    GetClientRect(log, &client);
+    return {top(first), height, height > 0 ? (client.bottom - top(first)) / height : 0};
+}
+
+// A run longer than the log is high: every line once, in order, and every
+// time the log is drawn during the run, its last line (the one just
+// appended) shows at the bottom; the log is drawn once per append, never at
+// its top in between.
+TEST_F(ConversionTest, ALongRunShowsTheLastLineAtTheBottomEveryTimeTheLogIsDrawn) {
     std::u16string expected =
         u"Converting polish report templates:\r\n"
         u"invoice.ini: converted successfully\r\n"
@@ -209,19 +271,29 @@ TEST_F(ConversionTest, ALongRunLogsEveryLineOnceAndEndsWithTheLastLineInView) {
     expected += u"----\r\nConversion finished: 21 converted successfully, 1 skipped, 0 errors";
     shell.folderAnswers.push_back(templates.u16());
     Click(IDC_BROWSE_TEMPLATE_FOLDER);
-
-    Click(IDC_CONVERT);
-
     HWND log = Item(IDC_CONVERSION_LOG);
+    std::vector<LogDrawing> drawings;
+    {
+        const LogDrawings recorder(log);
+        Click(IDC_CONVERT);
+        drawings = recorder.drawings;
+    }
+
     EXPECT_EQ(Text(IDC_CONVERSION_LOG), expected);
     EXPECT_TRUE(IsWindowVisible(log));
-    const LRESULT lastCharacter = GetWindowTextLengthW(log) - 1;
-    const LRESULT position = SendMessageW(log, EM_POSFROMCHAR, lastCharacter, 0);
-    RECT client{};
-    GetClientRect(log, &client);
-    const int top = static_cast<short>(HIWORD(position));
-    EXPECT_GE(top, 0);
-    EXPECT_LT(top, client.bottom);
+    const LogRows rows = RowsOf(log);
+    ASSERT_GT(rows.height, 0);
+    ASSERT_LT(rows.count, 22);
+    // Two appends per template (its header, its result) and the summary.
+    ASSERT_FALSE(drawings.empty());
+    EXPECT_LE(drawings.size(), 2u * 22 + 1);
+    for (std::size_t i = 0; i < drawings.size(); ++i) {
+        const LogDrawing& drawing = drawings[i];
+        SCOPED_TRACE("drawing " + std::to_string(i) + " of " + std::to_string(drawings.size()) +
+                     " with " + std::to_string(drawing.lines) + " lines");
+        const int lastRow = static_cast<int>(std::min<LRESULT>(drawing.lines, rows.count)) - 1;
+        EXPECT_EQ(drawing.lastCharacterTop, rows.top + lastRow * rows.height);
+    }
 }
 
 TEST_F(ConversionTest, AnEmptyListGivesTheSummaryWithThreeZeros) {
