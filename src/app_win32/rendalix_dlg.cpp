@@ -132,6 +132,9 @@ INT_PTR CRendalixDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_SIZE:
             OnSize(LOWORD(lParam), HIWORD(lParam));
             return TRUE;
+        case WM_GETMINMAXINFO:
+            OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
+            return TRUE;
         case WM_SIZING:
             OnSizing(*reinterpret_cast<RECT*>(lParam));
             SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, TRUE);
@@ -213,7 +216,9 @@ bool CRendalixDlg::OnCommand(int id, int notification) {
     // Enter with the focus on a field or the list: the dialog has no OK
     // button, and the list and the log are not to be lost by a key press.
     if (id == IDOK) return true;
+    if (notification == EN_SETFOCUS || notification == LBN_SETFOCUS) ShowDefaultBorderAtFocus();
     if (notification != BN_CLICKED) return false;
+    ShowDefaultBorderAtFocus();
     switch (id) {
         case IDC_BROWSE_RESULT_FOLDER:
             m_commands.OnBrowseResultFolder();
@@ -349,6 +354,23 @@ void CRendalixDlg::SetConvertEnabled(bool enabled) {
     if (enabled && std::exchange(m_focusLentToLog, false) && GetFocus() == log) {
         SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(button), TRUE);
     }
+    ShowDefaultBorderAtFocus();
+}
+
+// Enter presses the push button with the focus, so that one shows the
+// default border; with the focus elsewhere none does (the dialog has no
+// default button). The dialog manager sees to it for the keyboard, but not
+// for a click or a focus handed over by the program.
+void CRendalixDlg::ShowDefaultBorderAtFocus() const {
+    HWND focus = GetFocus();
+    for (HWND child = GetWindow(m_hWnd, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        const LRESULT code = SendMessageW(child, WM_GETDLGCODE, 0, 0);
+        if ((code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) == 0) continue;
+        const bool wanted = child == focus;
+        if (((code & DLGC_DEFPUSHBUTTON) != 0) == wanted) continue;
+        SendMessageW(child, BM_SETSTYLE, wanted ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    }
 }
 
 std::optional<std::u16string> CRendalixDlg::ChooseFolder(std::u16string_view title) {
@@ -378,6 +400,10 @@ void CRendalixDlg::PumpEvents() {
             OnCancel();
             return;
         }
+        // The dialog's keys work as in its modal loop: Tab, the arrows,
+        // Escape (a close, which ends the run after the template in
+        // progress) and Enter.
+        if (m_hWnd != nullptr && IsDialogMessageW(m_hWnd, &message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -393,6 +419,13 @@ void CRendalixDlg::OnSize(int cx, int cy) {
         LayoutClientSize({cx, cy}, m_minimumClient), WindowSizeOf(button), m_layoutScale);
     MoveTo(button, rects.button);
     MoveTo(log, rects.log);
+}
+
+// A window manager, or a program, that resizes the window asks for its
+// smallest size here rather than through WM_SIZING.
+void CRendalixDlg::OnGetMinMaxInfo(MINMAXINFO& limits) const {
+    if (m_minimumWindow.cx <= 0 || m_minimumWindow.cy <= 0) return;
+    limits.ptMinTrackSize = {m_minimumWindow.cx, m_minimumWindow.cy};
 }
 
 void CRendalixDlg::OnSizing(RECT& proposed) const {
@@ -422,7 +455,9 @@ void CRendalixDlg::FitWindowToMinimum() {
 }
 
 void CRendalixDlg::OnDpiChanged(UINT dpi, const RECT& suggested) {
-    // In the suggested rectangle first: the frame and the monitor of the new dpi.
+    // In the suggested rectangle first: the frame and the monitor of the new
+    // dpi. The old minimum holds no longer, and the new one is not known yet.
+    m_minimumWindow = {0, 0};
     SetWindowPos(m_hWnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     FitFontToWorkArea(dpi);

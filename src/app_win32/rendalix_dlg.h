@@ -90,6 +90,8 @@ class CRendalixDlg final : public front_end::DialogView {
     void OnAbout();
     void OnSize(int cx, int cy);
     void OnSizing(RECT& proposed) const;
+    void OnGetMinMaxInfo(MINMAXINFO& limits) const;
+    void ShowDefaultBorderAtFocus() const;
     // The window moved to a monitor of another dpi: fonts, controls and the
     // layout's sizes are made again for it, in the rectangle Windows suggests.
     void OnDpiChanged(UINT dpi, const RECT& suggested);

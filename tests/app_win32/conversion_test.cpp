@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app_win32/resource.h"
+#include "app_win32/win_text.h"
 #include "dialog_test_support.h"
 #include "platform/folder_lock.h"
 #include "support/temp_folder.h"
@@ -174,6 +175,127 @@ TEST_F(ConversionTest, ClosingWhileTheRunWaitsEndsItWithNothingConverted) {
 
     EXPECT_FALSE(IsWindow(window));
     EXPECT_THAT(ResultNames(), ElementsAre());
+}
+
+// A key pressed on a control, waiting in the queue for the run's pump.
+void PostKey(HWND control, WPARAM key) {
+    PostMessageW(control, WM_KEYDOWN, key, 1);
+    PostMessageW(control, WM_KEYUP, key, 0xC0000001);
+}
+
+// During a run the keyboard works as when the dialog is idle: Tab moves the
+// focus along the tab order, from the list or a button.
+TEST_F(ConversionTest, TabMovesTheFocusDuringTheRun) {
+    struct Case {
+        int from;
+        int to;
+    };
+    for (const Case c : {Case{IDC_TEMPLATE_LIST, IDC_TEMPLATE_FOLDER},
+                         Case{IDC_BROWSE_TEMPLATE_FOLDER, IDC_DELETE_TEMPLATE}}) {
+        SCOPED_TRACE("from control " + std::to_string(c.from));
+        SetFocus(Item(c.from));
+        ASSERT_EQ(GetFocus(), Item(c.from));
+        int focusDuringTheRun = 0;
+        shell.whileChoosingFile = [&] { focusDuringTheRun = GetDlgCtrlID(GetFocus()); };
+        PostKey(Item(c.from), VK_TAB);
+        PostClick(IDC_ADD_TEMPLATE);
+
+        Command(IDC_CONVERT);  // from the keyboard: the focus stays
+
+        EXPECT_EQ(focusDuringTheRun, c.to);
+        EXPECT_EQ(Text(IDC_CONVERSION_LOG), kLogOfTheList);
+    }
+}
+
+// Escape during a run, from the list or a button, or from the log that
+// holds the focus while the clicked CONVERT! is disabled, does what the
+// close box does: the run ends after the template in progress and the
+// window closes.
+TEST_F(ConversionTest, EscapeDuringTheRunEndsItAfterTheTemplateInProgress) {
+    struct Case {
+        int focus;
+        bool convertClicked;
+    };
+    for (const Case c : {Case{IDC_TEMPLATE_LIST, false}, Case{IDC_OPEN_RESULT_FOLDER, false},
+                         Case{IDC_CONVERSION_LOG, true}}) {
+        SCOPED_TRACE("from control " + std::to_string(c.focus));
+        TempFolder fresh;
+        CRendalixDlg another;
+        another.SetShellServices(&shell);
+        HWND dialogWindow = another.Create();
+        ASSERT_NE(dialogWindow, nullptr);
+        app_win32::SetWindowText(GetDlgItem(dialogWindow, IDC_RESULT_FOLDER), fresh.u16());
+        another.Commands().FillTemplateList(templates.u16());
+        HWND convert = GetDlgItem(dialogWindow, IDC_CONVERT);
+        SetFocus(GetDlgItem(dialogWindow, c.focus));
+        PostKey(GetDlgItem(dialogWindow, c.focus), VK_ESCAPE);
+
+        if (c.convertClicked) {
+            SendMessageW(convert, BM_CLICK, 0, 0);
+        } else {
+            SendMessageW(dialogWindow, WM_COMMAND, MAKEWPARAM(IDC_CONVERT, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(convert));
+        }
+
+        EXPECT_FALSE(IsWindow(dialogWindow));
+        EXPECT_THAT(rendalix::testing::NamesIn(fresh.path()),
+                    ElementsAre("INVOICE.RTF", "logo.svg"));
+    }
+}
+
+// Escape while the run waits for another run's folder ends it with nothing
+// converted, as the close box does.
+TEST_F(ConversionTest, EscapeWhileTheRunWaitsEndsItWithNothingConverted) {
+    platform::FolderLock otherRun;
+    ASSERT_EQ(otherRun.TryTake(results.u16()), platform::FolderLockAttempt::Taken);
+    shell.whileChoosingFile = [&] { otherRun.Release(); };
+    SetFocus(Item(IDC_TEMPLATE_LIST));
+    PostKey(Item(IDC_TEMPLATE_LIST), VK_ESCAPE);
+    PostClick(IDC_ADD_TEMPLATE);
+
+    Command(IDC_CONVERT);
+
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_THAT(ResultNames(), ElementsAre());
+}
+
+// The push buttons that show the default border (Enter would press them).
+std::vector<int> ButtonsWithTheDefaultBorder(HWND dialog) {
+    std::vector<int> ids;
+    for (const int id : {IDC_ADD_TEMPLATE, IDC_BROWSE_TEMPLATE_FOLDER, IDC_DELETE_TEMPLATE,
+                         IDC_CONVERT, IDC_OPEN_RESULT_FOLDER}) {
+        const LONG style = GetWindowLongW(GetDlgItem(dialog, id), GWL_STYLE);
+        if ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) ids.push_back(id);
+    }
+    return ids;
+}
+
+// A mouse click into a control that is no button.
+void ClickInto(HWND control) {
+    SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+}
+
+// The default border is on the push button with the focus, and on none
+// while the focus is on another control: during the run (the focus on the
+// log), and after it when the list is clicked.
+TEST_F(ConversionTest, TheDefaultBorderFollowsTheFocus) {
+    std::vector<int> duringTheRun{-1};
+    shell.whileChoosingFile = [&] { duringTheRun = ButtonsWithTheDefaultBorder(window); };
+    PostClick(IDC_ADD_TEMPLATE);
+    Click(IDC_CONVERT);
+    EXPECT_THAT(duringTheRun, ElementsAre());
+    EXPECT_EQ(GetFocus(), Item(IDC_CONVERT));
+    EXPECT_THAT(ButtonsWithTheDefaultBorder(window), ElementsAre(IDC_CONVERT));
+
+    ClickInto(Item(IDC_TEMPLATE_LIST));
+    EXPECT_EQ(GetFocus(), Item(IDC_TEMPLATE_LIST));
+    EXPECT_THAT(ButtonsWithTheDefaultBorder(window), ElementsAre());
+
+    Click(IDC_BROWSE_TEMPLATE_FOLDER);  // cancelled
+    EXPECT_THAT(ButtonsWithTheDefaultBorder(window), ElementsAre(IDC_BROWSE_TEMPLATE_FOLDER));
+    ClickInto(Item(IDC_CONVERSION_LOG));
+    EXPECT_THAT(ButtonsWithTheDefaultBorder(window), ElementsAre());
 }
 
 TEST_F(ConversionTest, TheLogKeepsEveryLineAndTheUsersSelection) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,8 +107,8 @@ TEST_F(DialogResizeTest, OnResizingOnlyTheButtonAndTheLogMove) {
     }
 }
 
-TEST_F(DialogResizeTest, AWindowMadeTooSmallCutsOffInsteadOfOverlapping) {
-    SetWindowPos(window, nullptr, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER);
+TEST_F(DialogResizeTest, AClientAreaTooSmallCutsOffInsteadOfOverlapping) {
+    SendMessageW(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 150));
     // The button stays below the result folder's row and the log below it.
     const RECT open = ControlRect(IDC_OPEN_RESULT_FOLDER);
     const RECT log = ControlRect(IDC_CONVERSION_LOG);
@@ -152,6 +153,24 @@ TEST_F(DialogResizeTest, TheWindowOpensAtItsMinimumSize) {
     ASSERT_GE(work.cy, opening.cy);
     EXPECT_EQ(ClientSize().cx, designed.right);
     EXPECT_EQ(ClientSize().cy, designed.bottom);
+}
+
+// A window manager resizes the window itself and asks for its smallest
+// size (WM_GETMINMAXINFO) instead of sending WM_SIZING; a program's resize
+// goes the same way. Neither makes the window smaller than its minimum.
+TEST_F(DialogResizeTest, NoResizeMakesTheWindowSmallerThanItsMinimum) {
+    const SIZE minimum = DraggedToTheMinimum(window);
+    MINMAXINFO limits{};
+    SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(limits.ptMinTrackSize.x, minimum.cx);
+    EXPECT_EQ(limits.ptMinTrackSize.y, minimum.cy);
+
+    for (const SIZE size : {SIZE{280, 200}, SIZE{minimum.cx - 1, minimum.cy + 50}}) {
+        SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+        const SIZE now = WindowSize(window);
+        EXPECT_EQ(now.cx, std::max(size.cx, minimum.cx));
+        EXPECT_EQ(now.cy, std::max(size.cy, minimum.cy));
+    }
 }
 
 // Every control but the hidden Browse... 1005 stays visible, whole inside
