@@ -58,8 +58,9 @@ void KeepDpiChangesToTheDialog(HWND dialog) {
 
 }  // namespace
 
-CRendalixDlg::CRendalixDlg(HINSTANCE instance)
+CRendalixDlg::CRendalixDlg(HINSTANCE instance, std::optional<SIZE> workArea)
     : m_instance(instance != nullptr ? instance : GetModuleHandleW(nullptr)),
+      m_workArea(workArea),
       m_windowsServices(std::make_unique<WindowsShellServices>()),
       m_shellServices(m_windowsServices.get()),
       m_commands(*this) {
@@ -432,8 +433,12 @@ void CRendalixDlg::OnSizing(RECT& proposed) const {
     CorrectSizingRect(proposed, m_minimumWindow);
 }
 
+SIZE CRendalixDlg::WorkArea() const {
+    return m_workArea ? *m_workArea : WorkAreaOf(m_hWnd);
+}
+
 void CRendalixDlg::FitFontToWorkArea(UINT dpi) {
-    const SIZE work = WorkAreaOf(m_hWnd);
+    const SIZE work = WorkArea();
     const SIZE frame = FrameExtentOf(m_hWnd);
     m_rescaler.Rescale(dpi, {work.cx - frame.cx, work.cy - frame.cy});
 }
@@ -442,7 +447,7 @@ void CRendalixDlg::ComputeSizes() {
     const SIZE baseUnits = m_rescaler.BaseUnits();
     m_layoutScale = LayoutScaleOfBaseUnits(baseUnits.cx, baseUnits.cy);
     const SIZE frame = FrameExtentOf(m_hWnd);
-    m_minimumWindow = FittedWindowSize(m_rescaler.ClientSize(), frame, WorkAreaOf(m_hWnd));
+    m_minimumWindow = FittedWindowSize(m_rescaler.ClientSize(), frame, WorkArea());
     m_minimumClient = {std::max(m_minimumWindow.cx - frame.cx, LONG{0}),
                        std::max(m_minimumWindow.cy - frame.cy, LONG{0})};
 }
@@ -465,7 +470,7 @@ void CRendalixDlg::OnDpiChanged(UINT dpi, const RECT& suggested) {
     // The suggested rectangle may be smaller than the minimum by rounding,
     // or larger than the new monitor's work area.
     const SIZE window = WindowSizeOf(m_hWnd);
-    const SIZE work = WorkAreaOf(m_hWnd);
+    const SIZE work = WorkArea();
     const SIZE fitted{std::max(std::min(window.cx, work.cx), m_minimumWindow.cx),
                       std::max(std::min(window.cy, work.cy), m_minimumWindow.cy)};
     if (fitted.cx != window.cx || fitted.cy != window.cy) {

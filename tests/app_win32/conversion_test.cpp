@@ -80,6 +80,21 @@ TEST_F(ConversionTest, ConvertsTheListIntoTheResultFolderAndLogsEveryTemplate) {
     EXPECT_EQ(dialog.Commands().m_nConverted, 1);
 }
 
+// What the run left out follows the summary under a line of its own; the
+// log before it is as without it (kLogOfTheList: nothing left out, no such
+// block).
+TEST_F(ConversionTest, TheLogEndsWithWhatTheRunLeftOut) {
+    templates.Write("invoice.ini", std::string(kInvoiceIni) + "[TOTAL_]\r\nField=X\r\n");
+    templates.Write("notes.ini", std::string(kNotesIni) + "[StaticFiles]\r\ngone.svg\r\n");
+    Click(IDC_CONVERT);
+    EXPECT_EQ(Text(IDC_CONVERSION_LOG),
+              kLogOfTheList +
+                  u"\r\nCheck these templates:\r\n"
+                  u"invoice.ini: section [TOTAL_] found no bookmark TOTAL_ in INVOICE.RTF; its "
+                  u"lines are not in the result\r\n"
+                  u"notes.ini: static file gone.svg is missing");
+}
+
 TEST_F(ConversionTest, AResultFolderThatCantBeCreatedIsLoggedAndNothingConverted) {
     templates.Write("blocker", "a file where a folder is needed");
     const std::u16string folder = templates.u16("blocker") + u"\\out";

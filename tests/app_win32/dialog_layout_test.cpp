@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -294,6 +295,110 @@ TEST_F(DialogResizeTest, ADpiChangeRescalesFontsControlsAndSizes) {
         EXPECT_EQ(WindowSize(window).cx, opening.right - opening.left);
         EXPECT_EQ(WindowSize(window).cy, opening.bottom - opening.top);
         ExpectEveryControlVisible(window);
+    }
+}
+
+// ---- The dialog at each dpi on screens of several sizes ----
+
+// A dialog fitted into a work area of its own, moved between dpis as
+// Windows moves it between monitors.
+class DialogOnAScreen {
+  public:
+    explicit DialogOnAScreen(SIZE workArea) : m_dialog(nullptr, workArea) {
+        m_window = m_dialog.Create();
+        EXPECT_NE(m_window, nullptr);
+        m_dpi = WindowDpi(m_window);
+    }
+
+    // WM_DPICHANGED with the window scaled by the change, as Windows suggests it.
+    void MoveTo(UINT dpi) {
+        RECT rect{};
+        GetWindowRect(m_window, &rect);
+        const LONG width = MulDiv(rect.right - rect.left, int(dpi), int(m_dpi));
+        const LONG height = MulDiv(rect.bottom - rect.top, int(dpi), int(m_dpi));
+        SendDpiChange(m_window, dpi, {rect.left, rect.top, rect.left + width, rect.top + height});
+        m_dpi = dpi;
+    }
+
+    HWND Window() const { return m_window; }
+    UINT Dpi() const { return m_dpi; }
+    LONG Font() const { return FontHeight(GetDlgItem(m_window, IDC_CONVERT)); }
+
+  private:
+    CRendalixDlg m_dialog;
+    HWND m_window = nullptr;
+    UINT m_dpi = 96;
+};
+
+bool Fits(SIZE size, SIZE room) {
+    return size.cx <= room.cx && size.cy <= room.cy;
+}
+
+std::string Describe(SIZE size) {
+    return std::to_string(size.cx) + "x" + std::to_string(size.cy);
+}
+
+// At 120, 144, 192 and 288 dpi, started at each and moved between them, on
+// screens where the template fits with its frame, where it fits only
+// without the frame, and where it fits only in a smaller font: the window
+// lies inside the work area with every control whole and clear of the
+// others, at its opening size and at its minimum; its font is the dpi's own
+// where the window fits in it, otherwise a smaller one, never below the
+// template's font at 96 dpi.
+TEST(DialogDpiTable, EveryControlWholeAtEveryDpiOnEveryScreen) {
+    const UINT dpis[] = {96, 120, 144, 192, 288};
+    // Each dpi's font and smallest window where the screen is no limit.
+    std::map<UINT, std::pair<LONG, SIZE>> roomy;
+    {
+        DialogOnAScreen large({4000, 3000});
+        for (const UINT dpi : dpis) {
+            large.MoveTo(dpi);
+            roomy[dpi] = {large.Font(), DraggedToTheMinimum(large.Window())};
+        }
+    }
+    const LONG smallestFont = roomy[96].first;
+    const SIZE frame = [] {
+        DialogOnAScreen any({4000, 3000});
+        const SIZE window = WindowSize(any.Window());
+        RECT client{};
+        GetClientRect(any.Window(), &client);
+        return SIZE{window.cx - client.right, window.cy - client.bottom};
+    }();
+
+    for (const UINT start : {120u, 144u, 192u, 288u}) {
+        const SIZE own = roomy[start].second;
+        const std::pair<const char*, SIZE> screens[] = {
+            {"1024x768", {1024, 768}},
+            {"800x600", {800, 600}},
+            {"640x480", {640, 480}},
+            {"the window exactly", own},
+            {"the client area but not the frame", {own.cx - frame.cx / 2, own.cy - frame.cy / 2}},
+        };
+        for (const auto& [screenName, work] : screens) {
+            DialogOnAScreen screen(work);
+            screen.MoveTo(start);
+            for (const UINT dpi : {start, 96u, 120u, 144u, 192u, 288u, start}) {
+                if (dpi != screen.Dpi()) screen.MoveTo(dpi);
+                SCOPED_TRACE("started at " + std::to_string(start) + " dpi on a screen of " +
+                             screenName + " (" + Describe(work) + "), now at " +
+                             std::to_string(dpi) + " dpi");
+                const auto& [dpisFont, dpisWindow] = roomy[dpi];
+                const SIZE window = WindowSize(screen.Window());
+                EXPECT_TRUE(Fits(window, work)) << "window " << Describe(window);
+                if (Fits(dpisWindow, work)) {
+                    EXPECT_EQ(screen.Font(), dpisFont);
+                } else {
+                    EXPECT_LT(screen.Font(), dpisFont);
+                    EXPECT_GE(screen.Font(), smallestFont);
+                }
+                ExpectEveryControlVisible(screen.Window());
+                const SIZE minimum = DraggedToTheMinimum(screen.Window());
+                EXPECT_TRUE(Fits(minimum, window)) << "minimum " << Describe(minimum);
+                SetWindowPos(screen.Window(), nullptr, 0, 0, minimum.cx, minimum.cy,
+                             SWP_NOMOVE | SWP_NOZORDER);
+                ExpectEveryControlVisible(screen.Window());
+            }
+        }
     }
 }
 
