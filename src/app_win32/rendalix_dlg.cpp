@@ -165,7 +165,7 @@ BOOL CRendalixDlg::OnInitDialog() {
     // opens with the template's client area in that font and its real
     // frame, and can't be dragged smaller than that.
     KeepDpiChangesToTheDialog(m_hWnd);
-    m_rescaler.Attach(m_hWnd);
+    m_rescaler.Attach(m_hWnd, DialogTemplateSize(m_instance, IDD_RENDALIX_DIALOG));
     FitFontToWorkArea(WindowDpi(m_hWnd));
     ComputeSizes();
     FitWindowToMinimum();

@@ -402,5 +402,22 @@ TEST(DialogDpiTable, EveryControlWholeAtEveryDpiOnEveryScreen) {
     }
 }
 
+// The dialog as it opens at the dpi of the session, on the screen it has:
+// inside the work area, every control whole and clear of the others, and at
+// its minimum size. scripts/test-windows runs it at 192 and 288 dpi too, where
+// the template is larger than the screen and Windows makes the window smaller
+// than the template before the dialog sees it.
+TEST(DialogDpiTable, TheWindowOpensWholeOnItsScreen) {
+    CRendalixDlg dialog;
+    HWND window = dialog.Create();
+    ASSERT_NE(window, nullptr);
+    SCOPED_TRACE(std::to_string(WindowDpi(window)) + " dpi");
+    const SIZE size = WindowSize(window);
+    EXPECT_TRUE(Fits(size, WorkArea(window))) << "window " << Describe(size);
+    ExpectEveryControlVisible(window);
+    const SIZE minimum = DraggedToTheMinimum(window);
+    EXPECT_EQ(Describe(minimum), Describe(size));
+}
+
 }  // namespace
 }  // namespace rendalix::app_win32::testing
