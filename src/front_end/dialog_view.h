@@ -51,7 +51,8 @@ class DialogView {
     // full path, or nothing when it was cancelled.
     virtual std::optional<std::u16string> ChooseFile() = 0;
     // Shows the folder in the desktop's file browser; false when nothing
-    // could show it.
+    // could show it. A front end whose file browser answers only later says
+    // so itself, with FolderCannotBeShown, and returns true.
     virtual bool OpenFolder(const std::u16string& folder) = 0;
     // A modal message box titled "Rendalix" with the message's text; the
     // folder's path can be selected and copied where the toolkit allows it.
