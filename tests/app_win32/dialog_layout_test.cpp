@@ -344,7 +344,8 @@ std::string Describe(SIZE size) {
 // lies inside the work area with every control whole and clear of the
 // others, at its opening size and at its minimum; its font is the dpi's own
 // where the window fits in it, otherwise a smaller one, never below the
-// template's font at 96 dpi.
+// template's font at 96 dpi (a screen smaller than the window at 96 dpi
+// gets that font and a window cut to the screen).
 TEST(DialogDpiTable, EveryControlWholeAtEveryDpiOnEveryScreen) {
     const UINT dpis[] = {96, 120, 144, 192, 288};
     // Each dpi's font and smallest window where the screen is no limit.
@@ -373,6 +374,8 @@ TEST(DialogDpiTable, EveryControlWholeAtEveryDpiOnEveryScreen) {
             {"640x480", {640, 480}},
             {"the window exactly", own},
             {"the client area but not the frame", {own.cx - frame.cx / 2, own.cy - frame.cy / 2}},
+            {"less than the window at 96 dpi",
+             {roomy[96].second.cx - 40, roomy[96].second.cy - 40}},
         };
         for (const auto& [screenName, work] : screens) {
             DialogOnAScreen screen(work);
@@ -385,6 +388,11 @@ TEST(DialogDpiTable, EveryControlWholeAtEveryDpiOnEveryScreen) {
                 const auto& [dpisFont, dpisWindow] = roomy[dpi];
                 const SIZE window = WindowSize(screen.Window());
                 EXPECT_TRUE(Fits(window, work)) << "window " << Describe(window);
+                if (!Fits(roomy[96].second, work)) {
+                    // No font is made smaller than that: the window is cut.
+                    EXPECT_EQ(screen.Font(), smallestFont);
+                    continue;
+                }
                 if (Fits(dpisWindow, work)) {
                     EXPECT_EQ(screen.Font(), dpisFont);
                 } else {
