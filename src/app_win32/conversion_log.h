@@ -11,10 +11,8 @@ namespace rendalix::app_win32 {
 // log keeps every line of a long run.
 void PrepareLog(HWND log);
 void SetLogText(HWND log, std::u16string_view text);
-// Appends at the end, at the cost of the appended text, and scrolls the log
-// so that its last line shows at the bottom; the user's selection stays where
-// it is. Nothing is drawn meanwhile: the change waits for DrawPendingChanges
-// or the next paint.
+// Appends at the end, at the cost of the appended text, with the caret
+// after it, and scrolls the log so that its last line shows at the bottom.
 void AppendToLog(HWND log, std::u16string_view text);
 // Scrolls the log down so that its last line shows; draws nothing again when
 // it shows already.

@@ -334,7 +334,9 @@ void CRendalixDlg::AppendToLog(std::u16string_view text) {
     if (HWND log = ConversionLog()) app_win32::AppendToLog(log, text);
 }
 
-// What the last append changed is drawn at once, before the run goes on.
+// What the last append changed is drawn at once, before the next append
+// scrolls the log: an edit control that scrolls while a part of it waits to
+// be drawn copies stale pixels (a line drawn twice).
 void CRendalixDlg::RepaintLog() {
     if (HWND log = ConversionLog()) DrawPendingChanges(log);
 }

@@ -36,7 +36,8 @@ class DialogView {
     // Log 1010. The texts use "\r\n" for line breaks; a front end whose
     // widget wants other line breaks converts them.
     virtual void SetLogText(std::u16string_view text) = 0;
-    // Appends at the end of the log, leaving the user's selection alone.
+    // Appends at the end of the log. The Qt dialog leaves the user's
+    // selection alone; the Win32 one puts the caret after the new text.
     virtual void AppendToLog(std::u16string_view text) = 0;
     virtual void RepaintLog() = 0;
     virtual void ScrollLogToEnd() = 0;

@@ -313,7 +313,9 @@ TEST_F(ConversionTest, TheDefaultBorderFollowsTheFocus) {
     EXPECT_THAT(ButtonsWithTheDefaultBorder(window), ElementsAre());
 }
 
-TEST_F(ConversionTest, TheLogKeepsEveryLineAndTheUsersSelection) {
+// The caret follows the appended text (the edit control then scrolls to
+// it by itself, which costs less than any other way under Wine).
+TEST_F(ConversionTest, TheLogKeepsEveryLineWithTheCaretAtItsEnd) {
     // An edit control takes 32,767 characters unless told otherwise.
     dialog.SetLogText(u"Converting polish report templates:");
     SendMessageW(Item(IDC_CONVERSION_LOG), EM_SETSEL, 0, 10);
@@ -327,8 +329,8 @@ TEST_F(ConversionTest, TheLogKeepsEveryLineAndTheUsersSelection) {
     DWORD start = 0, end = 0;
     SendMessageW(Item(IDC_CONVERSION_LOG), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                  reinterpret_cast<LPARAM>(&end));
-    EXPECT_EQ(start, 0u);
-    EXPECT_EQ(end, 10u);
+    EXPECT_EQ(start, log.size());
+    EXPECT_EQ(end, log.size());
 }
 
 // What the log showed each time it was drawn: the line count, and where
