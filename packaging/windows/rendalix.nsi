@@ -57,9 +57,52 @@ VIAddVersionKey "LegalCopyright" "Copyright (c) 2026 The Rendalix developers (MI
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
+; A running program keeps its .exe from being replaced or deleted. Both the
+; installer and the uninstaller ask for Rendalix to be closed first and wait
+; for Retry; Cancel (and a silent run, which can't ask) ends them with
+; exit code 2 before anything is changed.
+!macro WAIT_UNTIL_RENDALIX_IS_CLOSED UN
+Function ${UN}WaitUntilRendalixIsClosed
+  ${Do}
+    StrCpy $R0 ""
+    ${If} ${FileExists} "$INSTDIR\rendalix-small.exe"
+      ClearErrors
+      FileOpen $R1 "$INSTDIR\rendalix-small.exe" a
+      ${If} ${Errors}
+        StrCpy $R0 "the dialog (rendalix-small.exe)"
+      ${Else}
+        FileClose $R1
+      ${EndIf}
+    ${EndIf}
+    ${If} $R0 == ""
+    ${AndIf} ${FileExists} "$INSTDIR\rendalix-convert.exe"
+      ClearErrors
+      FileOpen $R1 "$INSTDIR\rendalix-convert.exe" a
+      ${If} ${Errors}
+        StrCpy $R0 "rendalix-convert.exe"
+      ${Else}
+        FileClose $R1
+      ${EndIf}
+    ${EndIf}
+    ${If} $R0 == ""
+      Return
+    ${EndIf}
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+      "Rendalix is running: $R0 in $INSTDIR.$\r$\n$\r$\nClose it, then click Retry. Cancel stops without changing anything." \
+      /SD IDCANCEL IDRETRY retry
+    SetErrorLevel 2
+    Quit
+    retry:
+  ${Loop}
+FunctionEnd
+!macroend
+!insertmacro WAIT_UNTIL_RENDALIX_IS_CLOSED ""
+!insertmacro WAIT_UNTIL_RENDALIX_IS_CLOSED "un."
+
 Section "Rendalix (required)" SecProgram
   SectionIn RO
   SetShellVarContext all
+  Call WaitUntilRendalixIsClosed
   SetOutPath "$INSTDIR"
   File "${STAGE}\rendalix-convert.exe"
   File "${STAGE}\rendalix-small.exe"
@@ -120,8 +163,24 @@ Function .onInit
   ${EndIf}
 FunctionEnd
 
+Function un.onInit
+  Call un.WaitUntilRendalixIsClosed
+FunctionEnd
+
+; The programs go first: should one be started meanwhile and stay, the
+; uninstall stops there, with the shortcut and the uninstall entry kept, so
+; that it can be run again; it never reports success with files left.
 Section "Uninstall"
   SetShellVarContext all
+  Call un.WaitUntilRendalixIsClosed
+  Delete "$INSTDIR\rendalix-convert.exe"
+  Delete "$INSTDIR\rendalix-small.exe"
+  ${If} ${FileExists} "$INSTDIR\rendalix-convert.exe"
+  ${OrIf} ${FileExists} "$INSTDIR\rendalix-small.exe"
+    MessageBox MB_OK|MB_ICONSTOP "Rendalix could not be removed from $INSTDIR: a program of it is still running. Close it and uninstall again." /SD IDOK
+    SetErrorLevel 2
+    Abort
+  ${EndIf}
   ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "AddedToPath"
   ${If} $0 == 1
     ClearErrors
@@ -134,8 +193,6 @@ Section "Uninstall"
     ${EndIf}
   ${EndIf}
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
-  Delete "$INSTDIR\rendalix-convert.exe"
-  Delete "$INSTDIR\rendalix-small.exe"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\report.schema.json"

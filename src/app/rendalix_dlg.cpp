@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -276,8 +277,13 @@ std::optional<std::u16string> CRendalixDlg::ChooseFile() {
     return ToU16(*file);
 }
 
+// A file browser that fails after it started says so while the dialog is
+// open to show it.
 bool CRendalixDlg::OpenFolder(const std::u16string& folder) {
-    return m_shellServices->OpenFolder(ToQString(folder));
+    return m_shellServices->OpenFolder(ToQString(folder), [dialog = QPointer(this), folder] {
+        if (dialog && dialog->isVisible())
+            dialog->ShowFolderMessage(front_end::FolderCannotBeShown(folder));
+    });
 }
 
 void CRendalixDlg::ShowFolderMessage(const front_end::FolderMessage& message) {

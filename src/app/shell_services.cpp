@@ -1,6 +1,7 @@
 #include "app/shell_services.h"
 
-#include <QEventLoop>
+#include <unistd.h>
+
 #include <QFileDialog>
 #include <QProcess>
 #include <QScreen>
@@ -60,27 +61,32 @@ std::optional<QString> DesktopShellServices::ChooseFile(QWidget* owner) {
 
 // xdg-open's exit code is the answer: QDesktopServices::openUrl only says
 // that xdg-open started, and a desktop without a file browser makes it exit
-// with 3 ("no method available").
-bool DesktopShellServices::OpenFolder(const QString& folder) {
-    QProcess browser;
-    browser.setProgram(m_fileBrowser.program);
-    browser.setArguments(m_fileBrowser.arguments + QStringList{folder});
-    browser.setProcessChannelMode(QProcess::ForwardedChannels);
-    browser.setStandardInputFile(QProcess::nullDevice());
-
-    QEventLoop untilEnded;
-    bool failedToStart = false;
-    QObject::connect(&browser, &QProcess::finished, &untilEnded, &QEventLoop::quit);
-    QObject::connect(&browser, &QProcess::errorOccurred, &untilEnded,
-                     [&](QProcess::ProcessError error) {
-                         if (error != QProcess::FailedToStart) return;
-                         failedToStart = true;
-                         untilEnded.quit();
-                     });
-    browser.start();
-    if (!failedToStart && browser.state() != QProcess::NotRunning) untilEnded.exec();
-    if (failedToStart) return false;
-    return browser.exitStatus() == QProcess::NormalExit && browser.exitCode() == 0;
+// with 3 ("no method available"). Some desktops' xdg-open runs the browser
+// itself and ends with it, so the program doesn't wait: the process is let
+// go of (a QProcess destroyed while its process runs would end it) and
+// deletes itself when it ends, whether or not the dialog is still there.
+bool DesktopShellServices::OpenFolder(const QString& folder, std::function<void()> whenItFails) {
+    auto* browser = new QProcess;
+    browser->setProgram(m_fileBrowser.program);
+    browser->setArguments(m_fileBrowser.arguments + QStringList{folder});
+    browser->setProcessChannelMode(QProcess::ForwardedChannels);
+    browser->setStandardInputFile(QProcess::nullDevice());
+    // Out of the dialog's session: a terminal's Ctrl+C or hang-up meant for
+    // the dialog leaves the browser alone.
+    browser->setChildProcessModifier([] { setsid(); });
+    browser->start();
+    if (!browser->waitForStarted()) {
+        delete browser;
+        return false;
+    }
+    QObject::connect(
+        browser, &QProcess::finished, &m_outcomes, [browser, whenItFails = std::move(whenItFails)] {
+            const bool shown =
+                browser->exitStatus() == QProcess::NormalExit && browser->exitCode() == 0;
+            if (!shown && whenItFails) whenItFails();
+        });
+    QObject::connect(browser, &QProcess::finished, browser, &QObject::deleteLater);
+    return true;
 }
 
 }  // namespace rendalix::app

@@ -14,47 +14,33 @@ void SetLogText(HWND log, std::u16string_view text) {
 
 namespace {
 
-// The log's text and scroll position change with its drawing held back,
-// and it is then drawn once, whole: an edit control that scrolls while a
-// part of it waits to be drawn copies stale pixels (a line drawn twice, an
-// old caret).
-class HeldDrawing {
-  public:
-    explicit HeldDrawing(HWND log) : m_log(log) {
-        m_caretHidden = HideCaret(log) != FALSE;
-        SendMessageW(log, WM_SETREDRAW, FALSE, 0);
-    }
-    ~HeldDrawing() {
-        SendMessageW(m_log, WM_SETREDRAW, TRUE, 0);
-        RedrawWindow(m_log, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
-        if (m_caretHidden) ShowCaret(m_log);
-    }
-    HeldDrawing(const HeldDrawing&) = delete;
-    HeldDrawing& operator=(const HeldDrawing&) = delete;
-
-  private:
-    HWND m_log;
-    bool m_caretHidden = false;
-};
+LRESULT FirstVisibleLine(HWND log) {
+    return SendMessageW(log, EM_GETFIRSTVISIBLELINE, 0, 0);
+}
 
 }  // namespace
 
+// The caret goes to the end and the text is put there; the edit control then
+// scrolls the caret into view itself, by as little as it needs, so the last
+// line shows at the bottom and the top of the log is never shown on the
+// way. Its drawing is not held (WM_SETREDRAW): under Wine each hold and
+// release costs more than the whole template's conversion.
 void AppendToLog(HWND log, std::u16string_view text) {
-    const HeldDrawing held(log);
-    DWORD selectionStart = 0;
-    DWORD selectionEnd = 0;
-    SendMessageW(log, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart),
-                 reinterpret_cast<LPARAM>(&selectionEnd));
     const int end = GetWindowTextLengthW(log);
     SendMessageW(log, EM_SETSEL, end, end);
     SendMessageW(log, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(ToWide(text).c_str()));
-    SendMessageW(log, EM_SETSEL, selectionStart, selectionEnd);
 }
 
+// Already at the end (as every append leaves it): nothing moves, nothing is
+// drawn again.
 void ScrollLogToEnd(HWND log) {
-    const HeldDrawing held(log);
-    const LRESULT lines = SendMessageW(log, EM_GETLINECOUNT, 0, 0);
-    SendMessageW(log, EM_LINESCROLL, 0, lines);
+    const LRESULT first = FirstVisibleLine(log);
+    SendMessageW(log, EM_LINESCROLL, 0, SendMessageW(log, EM_GETLINECOUNT, 0, 0));
+    if (FirstVisibleLine(log) != first) InvalidateRect(log, nullptr, TRUE);
+}
+
+void DrawPendingChanges(HWND log) {
+    RedrawWindow(log, nullptr, nullptr, RDW_UPDATENOW);
 }
 
 }  // namespace rendalix::app_win32

@@ -11,10 +11,13 @@ namespace rendalix::app_win32 {
 // log keeps every line of a long run.
 void PrepareLog(HWND log);
 void SetLogText(HWND log, std::u16string_view text);
-// Appends at the end, at the cost of the appended text; the user's
-// selection stays where it is.
+// Appends at the end, at the cost of the appended text, with the caret
+// after it, and scrolls the log so that its last line shows at the bottom.
 void AppendToLog(HWND log, std::u16string_view text);
-// Scrolls the log down so that its last line shows.
+// Scrolls the log down so that its last line shows; draws nothing again when
+// it shows already.
 void ScrollLogToEnd(HWND log);
+// Draws what changed in the log since it was last drawn, at once.
+void DrawPendingChanges(HWND log);
 
 }  // namespace rendalix::app_win32

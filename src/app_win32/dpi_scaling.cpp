@@ -1,6 +1,7 @@
 #include "app_win32/dpi_scaling.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace rendalix::app_win32 {
 
@@ -53,11 +54,30 @@ SIZE DialogBaseUnitsOf(HFONT font) {
     return {(letters.cx / 26 + 1) / 2, metrics.tmHeight};
 }
 
+SIZE DialogTemplateSize(HINSTANCE instance, int id) {
+    HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(5));  // RT_DIALOG
+    HGLOBAL loaded = found != nullptr ? LoadResource(instance, found) : nullptr;
+    const auto* bytes =
+        static_cast<const BYTE*>(loaded != nullptr ? LockResource(loaded) : nullptr);
+    if (bytes == nullptr || SizeofResource(instance, found) < sizeof(DLGTEMPLATE)) return {0, 0};
+    // DLGTEMPLATEEX begins with its version 1 and 0xFFFF; its size follows
+    // its help id, styles, item count and position.
+    WORD words[2];
+    std::memcpy(words, bytes, sizeof words);
+    short size[2];
+    if (words[0] == 1 && words[1] == 0xFFFF) {
+        std::memcpy(size, bytes + 22, sizeof size);
+    } else {
+        std::memcpy(size, bytes + 14, sizeof size);
+    }
+    return {size[0], size[1]};
+}
+
 DialogRescaler::~DialogRescaler() {
     if (m_ownFont != nullptr) DeleteObject(m_ownFont);
 }
 
-void DialogRescaler::Attach(HWND dialog) {
+void DialogRescaler::Attach(HWND dialog, SIZE templateSize) {
     m_dialog = dialog;
     m_templateDpi = WindowDpi(dialog);
     auto font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
@@ -68,8 +88,12 @@ void DialogRescaler::Attach(HWND dialog) {
     MapDialogRect(dialog, &units);
     m_templateBaseUnits = {units.right, units.bottom};
     m_baseUnits = m_templateBaseUnits;
-    RECT client{};
-    GetClientRect(dialog, &client);
+    RECT client{0, 0, templateSize.cx, templateSize.cy};
+    if (templateSize.cx > 0 && templateSize.cy > 0) {
+        MapDialogRect(dialog, &client);
+    } else {
+        GetClientRect(dialog, &client);
+    }
     m_templateClient = {client.right, client.bottom};
     m_controls.clear();
     for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;

@@ -21,6 +21,10 @@ UINT WindowDpi(HWND window);
 // that font, as Windows computes them for dialog templates.
 SIZE DialogBaseUnitsOf(HFONT font);
 
+// The size of a dialog template resource, in dialog units; 0 x 0 when
+// there is no such resource.
+SIZE DialogTemplateSize(HINSTANCE instance, int id);
+
 class DialogRescaler {
   public:
     DialogRescaler() = default;
@@ -28,9 +32,11 @@ class DialogRescaler {
     DialogRescaler(const DialogRescaler&) = delete;
     DialogRescaler& operator=(const DialogRescaler&) = delete;
 
-    // Notes the dialog's font, its dpi, its client area and where its
-    // controls are, as Windows made them from the template.
-    void Attach(HWND dialog);
+    // Notes the dialog's font, its dpi, the client area of its template
+    // (`templateSize`, in dialog units) and where its controls are, as
+    // Windows made them from the template. The window itself may be smaller
+    // than its template: Windows makes no window larger than the screen.
+    void Attach(HWND dialog, SIZE templateSize);
 
     // Makes the dialog's font again at `dpi`, or smaller where the
     // template's client area in that font would not fit into `room`: the

@@ -58,8 +58,9 @@ void KeepDpiChangesToTheDialog(HWND dialog) {
 
 }  // namespace
 
-CRendalixDlg::CRendalixDlg(HINSTANCE instance)
+CRendalixDlg::CRendalixDlg(HINSTANCE instance, std::optional<SIZE> workArea)
     : m_instance(instance != nullptr ? instance : GetModuleHandleW(nullptr)),
+      m_workArea(workArea),
       m_windowsServices(std::make_unique<WindowsShellServices>()),
       m_shellServices(m_windowsServices.get()),
       m_commands(*this) {
@@ -132,6 +133,9 @@ INT_PTR CRendalixDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_SIZE:
             OnSize(LOWORD(lParam), HIWORD(lParam));
             return TRUE;
+        case WM_GETMINMAXINFO:
+            OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
+            return TRUE;
         case WM_SIZING:
             OnSizing(*reinterpret_cast<RECT*>(lParam));
             SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, TRUE);
@@ -161,7 +165,7 @@ BOOL CRendalixDlg::OnInitDialog() {
     // opens with the template's client area in that font and its real
     // frame, and can't be dragged smaller than that.
     KeepDpiChangesToTheDialog(m_hWnd);
-    m_rescaler.Attach(m_hWnd);
+    m_rescaler.Attach(m_hWnd, DialogTemplateSize(m_instance, IDD_RENDALIX_DIALOG));
     FitFontToWorkArea(WindowDpi(m_hWnd));
     ComputeSizes();
     FitWindowToMinimum();
@@ -213,7 +217,9 @@ bool CRendalixDlg::OnCommand(int id, int notification) {
     // Enter with the focus on a field or the list: the dialog has no OK
     // button, and the list and the log are not to be lost by a key press.
     if (id == IDOK) return true;
+    if (notification == EN_SETFOCUS || notification == LBN_SETFOCUS) ShowDefaultBorderAtFocus();
     if (notification != BN_CLICKED) return false;
+    ShowDefaultBorderAtFocus();
     switch (id) {
         case IDC_BROWSE_RESULT_FOLDER:
             m_commands.OnBrowseResultFolder();
@@ -328,11 +334,11 @@ void CRendalixDlg::AppendToLog(std::u16string_view text) {
     if (HWND log = ConversionLog()) app_win32::AppendToLog(log, text);
 }
 
-// Drawn at once, before the run goes on to its next template.
+// What the last append changed is drawn at once, before the next append
+// scrolls the log: an edit control that scrolls while a part of it waits to
+// be drawn copies stale pixels (a line drawn twice).
 void CRendalixDlg::RepaintLog() {
-    if (HWND log = ConversionLog()) {
-        RedrawWindow(log, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
-    }
+    if (HWND log = ConversionLog()) DrawPendingChanges(log);
 }
 
 void CRendalixDlg::ScrollLogToEnd() {
@@ -350,6 +356,23 @@ void CRendalixDlg::SetConvertEnabled(bool enabled) {
     EnableWindow(button, enabled ? TRUE : FALSE);
     if (enabled && std::exchange(m_focusLentToLog, false) && GetFocus() == log) {
         SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(button), TRUE);
+    }
+    ShowDefaultBorderAtFocus();
+}
+
+// Enter presses the push button with the focus, so that one shows the
+// default border; with the focus elsewhere none does (the dialog has no
+// default button). The dialog manager sees to it for the keyboard, but not
+// for a click or a focus handed over by the program.
+void CRendalixDlg::ShowDefaultBorderAtFocus() const {
+    HWND focus = GetFocus();
+    for (HWND child = GetWindow(m_hWnd, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        const LRESULT code = SendMessageW(child, WM_GETDLGCODE, 0, 0);
+        if ((code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) == 0) continue;
+        const bool wanted = child == focus;
+        if (((code & DLGC_DEFPUSHBUTTON) != 0) == wanted) continue;
+        SendMessageW(child, BM_SETSTYLE, wanted ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
     }
 }
 
@@ -380,6 +403,10 @@ void CRendalixDlg::PumpEvents() {
             OnCancel();
             return;
         }
+        // The dialog's keys work as in its modal loop: Tab, the arrows,
+        // Escape (a close, which ends the run after the template in
+        // progress) and Enter.
+        if (m_hWnd != nullptr && IsDialogMessageW(m_hWnd, &message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -397,12 +424,23 @@ void CRendalixDlg::OnSize(int cx, int cy) {
     MoveTo(log, rects.log);
 }
 
+// A window manager, or a program, that resizes the window asks for its
+// smallest size here rather than through WM_SIZING.
+void CRendalixDlg::OnGetMinMaxInfo(MINMAXINFO& limits) const {
+    if (m_minimumWindow.cx <= 0 || m_minimumWindow.cy <= 0) return;
+    limits.ptMinTrackSize = {m_minimumWindow.cx, m_minimumWindow.cy};
+}
+
 void CRendalixDlg::OnSizing(RECT& proposed) const {
     CorrectSizingRect(proposed, m_minimumWindow);
 }
 
+SIZE CRendalixDlg::WorkArea() const {
+    return m_workArea ? *m_workArea : WorkAreaOf(m_hWnd);
+}
+
 void CRendalixDlg::FitFontToWorkArea(UINT dpi) {
-    const SIZE work = WorkAreaOf(m_hWnd);
+    const SIZE work = WorkArea();
     const SIZE frame = FrameExtentOf(m_hWnd);
     m_rescaler.Rescale(dpi, {work.cx - frame.cx, work.cy - frame.cy});
 }
@@ -411,7 +449,7 @@ void CRendalixDlg::ComputeSizes() {
     const SIZE baseUnits = m_rescaler.BaseUnits();
     m_layoutScale = LayoutScaleOfBaseUnits(baseUnits.cx, baseUnits.cy);
     const SIZE frame = FrameExtentOf(m_hWnd);
-    m_minimumWindow = FittedWindowSize(m_rescaler.ClientSize(), frame, WorkAreaOf(m_hWnd));
+    m_minimumWindow = FittedWindowSize(m_rescaler.ClientSize(), frame, WorkArea());
     m_minimumClient = {std::max(m_minimumWindow.cx - frame.cx, LONG{0}),
                        std::max(m_minimumWindow.cy - frame.cy, LONG{0})};
 }
@@ -424,7 +462,9 @@ void CRendalixDlg::FitWindowToMinimum() {
 }
 
 void CRendalixDlg::OnDpiChanged(UINT dpi, const RECT& suggested) {
-    // In the suggested rectangle first: the frame and the monitor of the new dpi.
+    // In the suggested rectangle first: the frame and the monitor of the new
+    // dpi. The old minimum holds no longer, and the new one is not known yet.
+    m_minimumWindow = {0, 0};
     SetWindowPos(m_hWnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     FitFontToWorkArea(dpi);
@@ -432,7 +472,7 @@ void CRendalixDlg::OnDpiChanged(UINT dpi, const RECT& suggested) {
     // The suggested rectangle may be smaller than the minimum by rounding,
     // or larger than the new monitor's work area.
     const SIZE window = WindowSizeOf(m_hWnd);
-    const SIZE work = WorkAreaOf(m_hWnd);
+    const SIZE work = WorkArea();
     const SIZE fitted{std::max(std::min(window.cx, work.cx), m_minimumWindow.cx),
                       std::max(std::min(window.cy, work.cy), m_minimumWindow.cy)};
     if (fitted.cx != window.cx || fitted.cy != window.cy) {

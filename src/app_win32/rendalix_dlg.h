@@ -24,7 +24,9 @@ class ShellServices;
 class CRendalixDlg final : public front_end::DialogView {
   public:
     // Resources are taken from `instance` (the program's module when null).
-    explicit CRendalixDlg(HINSTANCE instance = nullptr);
+    // The window is fitted into `workArea`, or, when none is given, into the
+    // work area of the monitor it is on.
+    explicit CRendalixDlg(HINSTANCE instance = nullptr, std::optional<SIZE> workArea = {});
     ~CRendalixDlg() override;
     CRendalixDlg(const CRendalixDlg&) = delete;
     CRendalixDlg& operator=(const CRendalixDlg&) = delete;
@@ -90,6 +92,8 @@ class CRendalixDlg final : public front_end::DialogView {
     void OnAbout();
     void OnSize(int cx, int cy);
     void OnSizing(RECT& proposed) const;
+    void OnGetMinMaxInfo(MINMAXINFO& limits) const;
+    void ShowDefaultBorderAtFocus() const;
     // The window moved to a monitor of another dpi: fonts, controls and the
     // layout's sizes are made again for it, in the rectangle Windows suggests.
     void OnDpiChanged(UINT dpi, const RECT& suggested);
@@ -105,8 +109,10 @@ class CRendalixDlg final : public front_end::DialogView {
     // run has finished the template in progress.
     void OnCancel();
     HWND ConversionLog() const;
+    SIZE WorkArea() const;
 
     HINSTANCE m_instance;
+    std::optional<SIZE> m_workArea;
     HWND m_hWnd = nullptr;
     HICON m_hSmallIcon = nullptr;
     bool m_modal = false;

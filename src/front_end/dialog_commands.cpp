@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "conversion/result_folder.h"
+#include "front_end/run_findings.h"
 
 namespace rendalix::front_end {
 
@@ -87,7 +88,15 @@ conversion::RunStatus DialogCommands::RunConversion() {
     conversion::RunStatus status;
     {
         const ConvertDisabled disabled(m_view);
-        status = conversion::RunConversion(*this);
+        RunFindings findings;
+        conversion::RunOptions options;
+        options.observer = &findings;
+        status = conversion::RunConversion(*this, options);
+        if (status == conversion::RunStatus::Finished && !findings.Lines().empty()) {
+            AppendToLog(findings.LogBlock());
+            ScrollLogToEnd();
+            RepaintLog();
+        }
     }
     if (std::exchange(m_closeRequested, false)) m_view.EndDialog();
     return status;

@@ -53,7 +53,9 @@ class DialogCommands final : public conversion::ConversionHost {
     void OnBrowseResultFolder();
 
     // CONVERT! 1009: converts every template of the list into the folder
-    // that edit 1004 names. The button is disabled until the run has ended.
+    // that edit 1004 names. After the summary, the log lists what the run
+    // left out under "Check these templates:" (see RunFindings), when it
+    // left anything out. The button is disabled until the run has ended.
     // A CONVERT! given while a run is under way is refused
     // (RefusedWhileRunning) and leaves the run and the log alone.
     conversion::RunStatus RunConversion();

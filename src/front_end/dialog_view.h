@@ -36,7 +36,8 @@ class DialogView {
     // Log 1010. The texts use "\r\n" for line breaks; a front end whose
     // widget wants other line breaks converts them.
     virtual void SetLogText(std::u16string_view text) = 0;
-    // Appends at the end of the log, leaving the user's selection alone.
+    // Appends at the end of the log. The Qt dialog leaves the user's
+    // selection alone; the Win32 one puts the caret after the new text.
     virtual void AppendToLog(std::u16string_view text) = 0;
     virtual void RepaintLog() = 0;
     virtual void ScrollLogToEnd() = 0;
@@ -51,7 +52,8 @@ class DialogView {
     // full path, or nothing when it was cancelled.
     virtual std::optional<std::u16string> ChooseFile() = 0;
     // Shows the folder in the desktop's file browser; false when nothing
-    // could show it.
+    // could show it. A front end whose file browser answers only later says
+    // so itself, with FolderCannotBeShown, and returns true.
     virtual bool OpenFolder(const std::u16string& folder) = 0;
     // A modal message box titled "Rendalix" with the message's text; the
     // folder's path can be selected and copied where the toolkit allows it.

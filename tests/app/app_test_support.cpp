@@ -37,7 +37,7 @@ std::optional<QString> FakeShellServices::ChooseFile(QWidget*) {
     return TakeAnswer(fileAnswers);
 }
 
-bool FakeShellServices::OpenFolder(const QString& folder) {
+bool FakeShellServices::OpenFolder(const QString& folder, std::function<void()>) {
     openedFolders.push_back(folder);
     return folderOpens;
 }

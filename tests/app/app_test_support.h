@@ -35,7 +35,7 @@ class FakeShellServices : public app::ShellServices {
   public:
     std::optional<QString> ChooseFolder(QWidget* owner, const QString& title) override;
     std::optional<QString> ChooseFile(QWidget* owner) override;
-    bool OpenFolder(const QString& folder) override;
+    bool OpenFolder(const QString& folder, std::function<void()> whenItFails) override;
 
     // Answers in order; a null QString, or an empty queue, answers "cancelled".
     std::deque<QString> folderAnswers;

@@ -127,6 +127,32 @@ TEST_F(ConvertCommandTest, LongLogIsScrolledToItsEnd) {
                                  "30 skipped, 0 errors"));
 }
 
+// What the run left out follows the summary under a line of its own, with
+// the last line in view; the log before it is as without it (the other tests
+// show a run that left nothing out: no such block).
+TEST_F(ConvertCommandTest, TheLogEndsWithWhatTheRunLeftOut) {
+    WritePolishTemplate(folder, "report.ini", "REPORT.RTF");
+    folder.Write("typo.ini",
+                 "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=REPORT.RTF\r\n"
+                 "[StaticFiles]\r\nlogo.svg\r\n[CUSTOMER_]\r\nField=Customer.Name\r\n");
+    ChooseTemplateFolder(folder.path());
+
+    Click(dialog, 1009);
+
+    EXPECT_EQ(LogText(dialog),
+              "Converting polish report templates:\n"
+              "report.ini: converted successfully\n"
+              "typo.ini: converted successfully\n"
+              "----\n"
+              "Conversion finished: 2 converted successfully, 0 skipped, 0 errors\n"
+              "Check these templates:\n"
+              "typo.ini: section [CUSTOMER_] found no bookmark CUSTOMER_ in REPORT.RTF; its "
+              "lines are not in the result\n"
+              "typo.ini: static file logo.svg is missing");
+    const QScrollBar* bar = Find<QPlainTextEdit>(dialog, 1010)->verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
 class ConvertWhilePumpingTest : public ConvertCommandTest {
   protected:
     // a.ini, b.ini and c.ini, each with a document of its own.

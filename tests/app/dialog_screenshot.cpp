@@ -31,7 +31,7 @@ class FixedFolderServices : public rendalix::app::ShellServices {
     explicit FixedFolderServices(QString folder) : m_folder(std::move(folder)) {}
     std::optional<QString> ChooseFolder(QWidget*, const QString&) override { return m_folder; }
     std::optional<QString> ChooseFile(QWidget*) override { return std::nullopt; }
-    bool OpenFolder(const QString&) override { return false; }
+    bool OpenFolder(const QString&, std::function<void()>) override { return false; }
 
   private:
     QString m_folder;

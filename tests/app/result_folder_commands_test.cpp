@@ -1,5 +1,7 @@
 // Open 1011 and the hidden Browse... 1005, and the log's line breaks.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -138,12 +140,13 @@ TEST_F(ResultFolderCommandsTest, OpenAnswersWithTheFileBrowsersOutcome) {
         QString shown;
         bool clicked = false;
         bool answered = false;
+        // The browser's outcome comes after the click, when it has ended.
         WhenReady([&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box != nullptr && box->isVisible()) {
                 shown = box->text();
                 QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-            } else if (!clicked) {
+            } else if (!clicked || c.messageShown || !QFile::exists(record)) {
                 return false;
             }
             answered = true;
@@ -151,7 +154,7 @@ TEST_F(ResultFolderCommandsTest, OpenAnswersWithTheFileBrowsersOutcome) {
         });
         Click(dialog, 1011);
         clicked = true;
-        for (int pass = 0; pass < 100 && !answered; ++pass) QTest::qWait(10);
+        for (int pass = 0; pass < 200 && !answered; ++pass) QTest::qWait(10);
 
         EXPECT_EQ(shown, c.messageShown ? "No file browser could show the folder for converted "
                                           "templates:\n" +
@@ -164,6 +167,39 @@ TEST_F(ResultFolderCommandsTest, OpenAnswersWithTheFileBrowsersOutcome) {
         }
         dialog.SetShellServices(&shell);
     }
+}
+
+// A file browser that stays (some desktops' xdg-open runs it and ends with
+// it) holds neither the dialog nor the program: Open returns at once, the
+// browser runs in a session of its own, and the dialog closes while it
+// runs without a word about it.
+TEST_F(ResultFolderCommandsTest, OpenDoesNotWaitForTheFileBrowser) {
+    const QString pidFile = ToQ(folder.path() / "browser.pid");
+    app::DesktopShellServices desktop(
+        {"/bin/sh", {"-c", "echo $$ > \"" + pidFile + "\"; exec sleep 3", "xdg-open"}});
+    dialog.SetShellServices(&desktop);
+
+    Click(dialog, 1011);
+
+    pid_t browser = 0;
+    for (int pass = 0; pass < 200 && browser == 0; ++pass) {
+        QFile file(pidFile);
+        if (file.open(QIODevice::ReadOnly)) browser = file.readAll().trimmed().toInt();
+        if (browser == 0) QTest::qWait(10);
+    }
+    ASSERT_GT(browser, 0);
+    EXPECT_EQ(kill(browser, 0), 0) << "Open waited for the browser";
+    EXPECT_NE(getsid(browser), getsid(0));
+
+    dialog.close();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(kill(browser, 0), 0);
+    // Ended by a signal after the dialog closed: no message.
+    kill(browser, SIGKILL);
+    for (int pass = 0; pass < 200 && kill(browser, 0) == 0; ++pass) QTest::qWait(10);
+    EXPECT_NE(kill(browser, 0), 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    dialog.SetShellServices(&shell);
 }
 
 TEST_F(ResultFolderCommandsTest, HiddenBrowseSetsTheResultFolderEdit) {

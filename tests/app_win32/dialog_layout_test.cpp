@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,8 +108,8 @@ TEST_F(DialogResizeTest, OnResizingOnlyTheButtonAndTheLogMove) {
     }
 }
 
-TEST_F(DialogResizeTest, AWindowMadeTooSmallCutsOffInsteadOfOverlapping) {
-    SetWindowPos(window, nullptr, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER);
+TEST_F(DialogResizeTest, AClientAreaTooSmallCutsOffInsteadOfOverlapping) {
+    SendMessageW(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 150));
     // The button stays below the result folder's row and the log below it.
     const RECT open = ControlRect(IDC_OPEN_RESULT_FOLDER);
     const RECT log = ControlRect(IDC_CONVERSION_LOG);
@@ -152,6 +154,24 @@ TEST_F(DialogResizeTest, TheWindowOpensAtItsMinimumSize) {
     ASSERT_GE(work.cy, opening.cy);
     EXPECT_EQ(ClientSize().cx, designed.right);
     EXPECT_EQ(ClientSize().cy, designed.bottom);
+}
+
+// A window manager resizes the window itself and asks for its smallest
+// size (WM_GETMINMAXINFO) instead of sending WM_SIZING; a program's resize
+// goes the same way. Neither makes the window smaller than its minimum.
+TEST_F(DialogResizeTest, NoResizeMakesTheWindowSmallerThanItsMinimum) {
+    const SIZE minimum = DraggedToTheMinimum(window);
+    MINMAXINFO limits{};
+    SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(limits.ptMinTrackSize.x, minimum.cx);
+    EXPECT_EQ(limits.ptMinTrackSize.y, minimum.cy);
+
+    for (const SIZE size : {SIZE{280, 200}, SIZE{minimum.cx - 1, minimum.cy + 50}}) {
+        SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+        const SIZE now = WindowSize(window);
+        EXPECT_EQ(now.cx, std::max(size.cx, minimum.cx));
+        EXPECT_EQ(now.cy, std::max(size.cy, minimum.cy));
+    }
 }
 
 // Every control but the hidden Browse... 1005 stays visible, whole inside
@@ -276,6 +296,135 @@ TEST_F(DialogResizeTest, ADpiChangeRescalesFontsControlsAndSizes) {
         EXPECT_EQ(WindowSize(window).cy, opening.bottom - opening.top);
         ExpectEveryControlVisible(window);
     }
+}
+
+// ---- The dialog at each dpi on screens of several sizes ----
+
+// A dialog fitted into a work area of its own, moved between dpis as
+// Windows moves it between monitors.
+class DialogOnAScreen {
+  public:
+    explicit DialogOnAScreen(SIZE workArea) : m_dialog(nullptr, workArea) {
+        m_window = m_dialog.Create();
+        EXPECT_NE(m_window, nullptr);
+        m_dpi = WindowDpi(m_window);
+    }
+
+    // WM_DPICHANGED with the window scaled by the change, as Windows suggests it.
+    void MoveTo(UINT dpi) {
+        RECT rect{};
+        GetWindowRect(m_window, &rect);
+        const LONG width = MulDiv(rect.right - rect.left, int(dpi), int(m_dpi));
+        const LONG height = MulDiv(rect.bottom - rect.top, int(dpi), int(m_dpi));
+        SendDpiChange(m_window, dpi, {rect.left, rect.top, rect.left + width, rect.top + height});
+        m_dpi = dpi;
+    }
+
+    HWND Window() const { return m_window; }
+    UINT Dpi() const { return m_dpi; }
+    LONG Font() const { return FontHeight(GetDlgItem(m_window, IDC_CONVERT)); }
+
+  private:
+    CRendalixDlg m_dialog;
+    HWND m_window = nullptr;
+    UINT m_dpi = 96;
+};
+
+bool Fits(SIZE size, SIZE room) {
+    return size.cx <= room.cx && size.cy <= room.cy;
+}
+
+std::string Describe(SIZE size) {
+    return std::to_string(size.cx) + "x" + std::to_string(size.cy);
+}
+
+// At 120, 144, 192 and 288 dpi, started at each and moved between them, on
+// screens where the template fits with its frame, where it fits only
+// without the frame, and where it fits only in a smaller font: the window
+// lies inside the work area with every control whole and clear of the
+// others, at its opening size and at its minimum; its font is the dpi's own
+// where the window fits in it, otherwise a smaller one, never below the
+// template's font at 96 dpi (a screen smaller than the window at 96 dpi
+// gets that font and a window cut to the screen).
+TEST(DialogDpiTable, EveryControlWholeAtEveryDpiOnEveryScreen) {
+    const UINT dpis[] = {96, 120, 144, 192, 288};
+    // Each dpi's font and smallest window where the screen is no limit.
+    std::map<UINT, std::pair<LONG, SIZE>> roomy;
+    {
+        DialogOnAScreen large({4000, 3000});
+        for (const UINT dpi : dpis) {
+            large.MoveTo(dpi);
+            roomy[dpi] = {large.Font(), DraggedToTheMinimum(large.Window())};
+        }
+    }
+    const LONG smallestFont = roomy[96].first;
+    const SIZE frame = [] {
+        DialogOnAScreen any({4000, 3000});
+        const SIZE window = WindowSize(any.Window());
+        RECT client{};
+        GetClientRect(any.Window(), &client);
+        return SIZE{window.cx - client.right, window.cy - client.bottom};
+    }();
+
+    for (const UINT start : {120u, 144u, 192u, 288u}) {
+        const SIZE own = roomy[start].second;
+        const std::pair<const char*, SIZE> screens[] = {
+            {"1024x768", {1024, 768}},
+            {"800x600", {800, 600}},
+            {"640x480", {640, 480}},
+            {"the window exactly", own},
+            {"the client area but not the frame", {own.cx - frame.cx / 2, own.cy - frame.cy / 2}},
+            {"less than the window at 96 dpi",
+             {roomy[96].second.cx - 40, roomy[96].second.cy - 40}},
+        };
+        for (const auto& [screenName, work] : screens) {
+            DialogOnAScreen screen(work);
+            screen.MoveTo(start);
+            for (const UINT dpi : {start, 96u, 120u, 144u, 192u, 288u, start}) {
+                if (dpi != screen.Dpi()) screen.MoveTo(dpi);
+                SCOPED_TRACE("started at " + std::to_string(start) + " dpi on a screen of " +
+                             screenName + " (" + Describe(work) + "), now at " +
+                             std::to_string(dpi) + " dpi");
+                const auto& [dpisFont, dpisWindow] = roomy[dpi];
+                const SIZE window = WindowSize(screen.Window());
+                EXPECT_TRUE(Fits(window, work)) << "window " << Describe(window);
+                if (!Fits(roomy[96].second, work)) {
+                    // No font is made smaller than that: the window is cut.
+                    EXPECT_EQ(screen.Font(), smallestFont);
+                    continue;
+                }
+                if (Fits(dpisWindow, work)) {
+                    EXPECT_EQ(screen.Font(), dpisFont);
+                } else {
+                    EXPECT_LT(screen.Font(), dpisFont);
+                    EXPECT_GE(screen.Font(), smallestFont);
+                }
+                ExpectEveryControlVisible(screen.Window());
+                const SIZE minimum = DraggedToTheMinimum(screen.Window());
+                EXPECT_TRUE(Fits(minimum, window)) << "minimum " << Describe(minimum);
+                SetWindowPos(screen.Window(), nullptr, 0, 0, minimum.cx, minimum.cy,
+                             SWP_NOMOVE | SWP_NOZORDER);
+                ExpectEveryControlVisible(screen.Window());
+            }
+        }
+    }
+}
+
+// The dialog as it opens at the dpi of the session, on the screen it has:
+// inside the work area, every control whole and clear of the others, and at
+// its minimum size. scripts/test-windows runs it at 192 and 288 dpi too, where
+// the template is larger than the screen and Windows makes the window smaller
+// than the template before the dialog sees it.
+TEST(DialogDpiTable, TheWindowOpensWholeOnItsScreen) {
+    CRendalixDlg dialog;
+    HWND window = dialog.Create();
+    ASSERT_NE(window, nullptr);
+    SCOPED_TRACE(std::to_string(WindowDpi(window)) + " dpi");
+    const SIZE size = WindowSize(window);
+    EXPECT_TRUE(Fits(size, WorkArea(window))) << "window " << Describe(size);
+    ExpectEveryControlVisible(window);
+    const SIZE minimum = DraggedToTheMinimum(window);
+    EXPECT_EQ(Describe(minimum), Describe(size));
 }
 
 }  // namespace

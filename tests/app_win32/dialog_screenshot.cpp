@@ -224,9 +224,9 @@ void Click(HWND window, int id) {
 
 // The log during a long run, as the run's own drawing left it, compared
 // with the same log drawn afresh: a line drawn twice or a stale caret makes
-// them differ. Looked at whenever the run is about to add to it or scroll
-// it (it holds the log's drawing meanwhile), that is after the run's
-// message pump has painted or after the previous addition.
+// them differ. Looked at whenever the run is about to add to it, that is
+// after the run's message pump has painted or after the previous addition
+// was drawn.
 struct RunWatch {
     int looks = 0;
     int differing = 0;
@@ -268,7 +268,7 @@ void LookAtTheLog(HWND log) {
 
 LRESULT CALLBACK WatchTheLog(HWND log, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                              DWORD_PTR) {
-    if (message == WM_SETREDRAW && wParam == FALSE) LookAtTheLog(log);
+    if (message == EM_REPLACESEL) LookAtTheLog(log);
     return DefSubclassProc(log, message, wParam, lParam);
 }
 

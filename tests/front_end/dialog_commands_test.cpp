@@ -345,5 +345,126 @@ TEST_F(ConvertTest, WaitingForAnotherRunTheDialogStaysUsableAndCanBeClosed) {
               LogOf({u"b.ini", u"c.ini"}, u"0 converted successfully, 2 skipped, 0 errors"));
 }
 
+// ---- What a run left out ----
+
+const std::string kRtfHead =
+    "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=t.rtf\r\n";
+const std::string kHtmlHead =
+    "[General]\r\nReportType=PolishHTML\r\n[FileNames]\r\nTemplateHTML=t.html\r\n";
+
+struct FindingsCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // below the case's folder
+    Lines findings;  // the lines under "Check these templates:"
+};
+
+const FindingsCase kFindingsCases[] = {
+    {"nothing left out",
+     {{"t.ini", kRtfHead + "[TOTAL]\r\nField=T\r\n[StaticFiles]\r\nlogo.svg\r\n"},
+      {"t.rtf", "{\\rtf1 {\\*\\bkmkstart TOTAL}0{\\*\\bkmkend TOTAL}}"},
+      {"logo.svg", "<svg/>"}},
+     {}},
+    {"a section and a picture bookmark that found no bookmark",
+     {{"t.ini", kRtfHead + "[Picture1]\r\nBookmark=SIGNATURE\r\n[TOTAL_]\r\nField=T\r\n"},
+      {"t.rtf", "{\\rtf1 {\\*\\bkmkstart TOTAL}0{\\*\\bkmkend TOTAL}}"}},
+     {u"t.ini: section [Picture1] found no bookmark SIGNATURE in T.RTF; its lines are not in "
+      u"the result",
+      u"t.ini: section [TOTAL_] found no bookmark TOTAL_ in T.RTF; its lines are not in the "
+      u"result"}},
+    {"a name no bookmark can hold, and bookmark markers that are no groups",
+     {{"t.ini", kRtfHead + "[A]\r\nField=A\r\n[\xce\xa9]\r\nField=T\r\n"},
+      {"t.rtf", "{\\rtf1 \\{\\*\\bkmkstart A}x{\\*\\bkmkend A}}"}},
+     {u"t.ini: section [A] found bookmark A in T.RTF in a form that word processors don't see, "
+      u"and left it as it was; its lines are not in the result",
+      u"t.ini: section [\u03a9] names bookmark \u03a9, a name no bookmark can hold; its lines "
+      u"are not in the result"}},
+    {"two sections for one anchor",
+     {{"t.ini", kHtmlHead + "[TOTAL]\r\nField=A\r\n[total]\r\nField=B\r\n"},
+      {"t.html", "<html><body><a name=\"TOTAL\">0</a></body></html>"}},
+     {u"t.ini: section [TOTAL] found bookmark TOTAL in T.HTML filled by another section; its "
+      u"lines are not in the result"}},
+    {"a document of another kind",
+     {{"t.ini",
+       "[General]\r\nReportType=PolishRTF\r\n[FileNames]\r\nTemplateRTF=t.txt\r\n"
+       "[TOTAL]\r\nField=T\r\n"},
+      {"t.txt", "text"}},
+     {u"t.ini: section [TOTAL] found no bookmark TOTAL: T.TXT is neither RTF nor HTML; its "
+      u"lines are not in the result"}},
+    {"static files missing, refused and not copied; copied and present ones are no finding",
+     {{"t.ini", kRtfHead + "[StaticFiles]\r\nlogo.svg\r\ngone.svg\r\n..\\up.txt\r\n"
+                           "present.txt\r\nsub\\x.txt\r\n"},
+      {"t.rtf", "{\\rtf1 x}"},
+      {"logo.svg", "<svg/>"},
+      {"../up.txt", "u"},
+      {"present.txt", "new"},
+      {"sub/x.txt", "x"}},
+     {u"t.ini: static file gone.svg is missing",
+      u"t.ini: static file ..\\up.txt would lie outside the result folder and was not copied",
+      u"t.ini: static file sub\\x.txt could not be copied"}},
+    {"a skipped template's static files count too",
+     {{"t.ini", "[General]\r\nReportType=Letter\r\n[StaticFiles]\r\ngone.svg\r\n"}},
+     {u"t.ini: static file gone.svg is missing"}},
+};
+
+class RunFindingsTest : public DialogCommandsTest {};
+
+// After the summary the log lists what the run left out, one line per
+// finding, under "Check these templates:"; nothing when there is nothing.
+TEST_F(RunFindingsTest, TheLogListsWhatTheRunLeftOutAfterTheSummary) {
+    int number = 0;
+    for (const FindingsCase& c : kFindingsCases) {
+        SCOPED_TRACE(c.name);
+        const std::string caseFolder = "c" + std::to_string(number++);
+        for (const auto& [path, bytes] : c.files) folder.Write(caseFolder + "/lib/" + path, bytes);
+        folder.Write(caseFolder + "/out/present.txt", "old");
+        view.resultFolder = folder.u16(caseFolder + "/out");
+        Browse(caseFolder + "/lib");
+
+        EXPECT_EQ(commands.RunConversion(), RunStatus::Finished);
+
+        const std::size_t summary = view.log.find(u"\r\nConversion finished: ");
+        ASSERT_NE(summary, std::u16string::npos);
+        const std::size_t end = view.log.find(u"\r\n", summary + 2);
+        Lines lines;
+        if (end != std::u16string::npos) {
+            std::u16string rest = view.log.substr(end) + u"\r\n";
+            for (std::size_t at = 2, next; (next = rest.find(u"\r\n", at)) != std::u16string::npos;
+                 at = next + 2) {
+                lines.push_back(rest.substr(at, next - at));
+            }
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.front(), u"Check these templates:");
+            lines.erase(lines.begin());
+        }
+        EXPECT_EQ(lines, c.findings);
+        EXPECT_EQ(commands.LogText(), view.log);
+    }
+}
+
+// The lines before the summary and the summary stay as they were; the
+// findings follow in log order, each template's map entries before its
+// static files.
+TEST_F(RunFindingsTest, FindingsFollowTheSummaryInLogOrder) {
+    folder.Write("lib/a.ini", kRtfHead + "[StaticFiles]\r\ngone.svg\r\n[TOTAL_]\r\nField=T\r\n");
+    folder.Write("lib/t.rtf", "{\\rtf1 x}");
+    folder.Write("lib/b.ini", kRtfHead + "[StaticFiles]\r\nlost.svg\r\n");
+    view.resultFolder = folder.u16("out");
+    Browse("lib");
+
+    EXPECT_EQ(commands.RunConversion(), RunStatus::Finished);
+
+    EXPECT_EQ(view.log,
+              u"Converting polish report templates:\r\n"
+              u"a.ini: converted successfully\r\n"
+              u"b.ini: converted successfully\r\n"
+              u"----\r\n"
+              u"Conversion finished: 2 converted successfully, 0 skipped, 0 errors\r\n"
+              u"Check these templates:\r\n"
+              u"a.ini: section [TOTAL_] found no bookmark TOTAL_ in T.RTF; its lines are not in "
+              u"the result\r\n"
+              u"a.ini: static file gone.svg is missing\r\n"
+              u"b.ini: static file lost.svg is missing");
+}
+
 }  // namespace
 }  // namespace rendalix::testing
