@@ -17,9 +17,9 @@ bool IsLetter(char byte) {
     return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
 }
 
-// Destinations whose text readers don't show (RTF 1.9.1's tables,
-// document information, pictures and objects, field instructions, list
-// helpers). Index and table-of-contents entries ("\xe", "\tc") are shown as
+// Destinations whose text readers don't show (the font, colour and other
+// tables, document information, pictures and objects, field instructions,
+// list helpers). Index and table-of-contents entries ("\xe", "\tc") are shown as
 // the entry's text.
 bool IsSkippedDestination(std::string_view word) {
     static constexpr std::array<std::string_view, 60> kSkipped = {

@@ -11,7 +11,6 @@
 #include "document/html_text.h"
 #include "document/new_form_reading.h"
 #include "document/rtf_reader.h"
-#include "document/rtf_text.h"
 #include "platform/text_encoding.h"
 
 namespace rendalix::testing {
@@ -107,19 +106,26 @@ bool BlockUnseenByScanners(std::string_view document, document::DocumentKind kin
                                        nextNoAnchor);
 }
 
-// Whether an RTF template holds a marker group inside a destination that
-// readers skip. The conversion still fills such a bookmark, and when it
-// reaches out of that destination, filling it may take away the "}" that
+// Whether an RTF template holds a marker group that readers don't take for
+// one (inside a destination they skip, or no group to them). The conversion still fills such a
+// bookmark, and when it reaches out of that destination, filling it may take away the "}" that
 // closed the destination and so hide other filled bookmarks: a known limit,
 // not checked here.
 bool HasMarkersReadersSkip(std::string_view document, document::DocumentKind kind) {
     if (kind != document::DocumentKind::Rtf) return false;
-    const std::vector<document::RtfByteRange> skipped = document::RtfSkippedGroups(document);
-    for (std::size_t at = document.find("\\bkmk"); at != std::string_view::npos;
-         at = document.find("\\bkmk", at + 1)) {
-        if (document::InRtfRanges(skipped, at)) return true;
+    std::size_t groups = 0;
+    for (const std::string_view opening : {"{\\*\\bkmkstart", "{\\*\\bkmkend"}) {
+        for (std::size_t at = document.find(opening); at != std::string_view::npos;
+             at = document.find(opening, at + 1)) {
+            ++groups;
+        }
     }
-    return false;
+    // Every marker group the tests' own reader meets gives it a marker.
+    std::size_t markers = 0;
+    for (const document::reader::RtfEvent& e : document::reader::ReadRtf(document)) {
+        if (e.kind != document::reader::RtfEvent::Kind::Text) ++markers;
+    }
+    return markers < groups;
 }
 
 }  // namespace

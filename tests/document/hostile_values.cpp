@@ -143,9 +143,9 @@ class ByteSource {
     std::size_t at_ = 0;
 };
 
-// Control words of the RTF 1.9.1 specification: destinations, and the
-// symbols, flags and values of character, paragraph, section, table and
-// document formatting, Unicode and binary data.
+// RTF control words of every kind: destinations, and the symbols, flags and
+// values of character, paragraph, section, table and document formatting,
+// Unicode and binary data.
 const std::vector<std::u16string>& ControlWords() {
     static const std::vector<std::u16string> all = [] {
         std::vector<std::u16string> words;
